@@ -1,0 +1,14 @@
+/* The rules' one source of chance. Every random value is a single draw,
+ * rand() % divisor; the shell seeds rand() once at start-up and the rules
+ * never reseed it, so a game replays exactly from its seed. */
+#ifndef SWERVE_RANDOM_H
+#define SWERVE_RANDOM_H
+
+int drawRandom(int divisor);
+
+/* Where the raw values come from: rand() unless a test scripts them.
+ * Passing 0 restores rand(). */
+typedef int (*RandomSource)();
+void setRandomSource(RandomSource source);
+
+#endif
