@@ -1,43 +1,20 @@
 // The rules, driven through the same frame steps the shell runs, with the
 // random draws scripted so that each test places things where it needs them.
 #include "game/game_state.h"
-#include "game/random.h"
+#include "scripted_random.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <deque>
+#include <algorithm>
 
 namespace {
 
-// Raw values handed out in order; an exhausted script returns `fallback`.
-std::deque<int> script;
-int fallback = 0;
-int drawsTaken = 0;
-
-int scriptedRand()
-{
-    ++drawsTaken;
-    if (script.empty())
-        return fallback;
-    int value = script.front();
-    script.pop_front();
-    return value;
-}
-
 class Rules : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        script.clear();
-        fallback = 0;
-        drawsTaken = 0;
-        setRandomSource(scriptedRand);
-        resetGameState(state);
-    }
-    void TearDown() override { setRandomSource(nullptr); }
+    void SetUp() override { resetGameState(state); }
 
-    void scriptDraws(std::initializer_list<int> values) { script.insert(script.end(), values); }
+    void scriptDraws(std::initializer_list<int> values) { draws.add(values); }
 
     // The rule steps of one frame, in the shell's order; returns the hit.
     bool runFrame(bool *panelChanged = nullptr)
@@ -70,6 +47,7 @@ protected:
         return true;
     }
 
+    ScriptedRandom draws;
     GameState state;
 };
 
@@ -82,7 +60,7 @@ TEST_F(Rules, FirstFrameDrawsSevenValuesInOrderWithTheirDivisors)
     bool panelChanged = false;
     EXPECT_FALSE(runFrame(&panelChanged));
 
-    EXPECT_EQ(drawsTaken, 7);
+    EXPECT_EQ(draws.drawsTaken(), 7);
     EXPECT_TRUE(panelChanged);
     EXPECT_EQ(state.playerX, 17);
     EXPECT_EQ(state.playerY, 30);
@@ -113,11 +91,11 @@ TEST_F(Rules, QuietFrameDrawsNothingAndLeavesThePanel)
 {
     scriptDraws({0, 0, 200, 200, 100, 0, 0});
     runFrame();
-    drawsTaken = 0;
+    draws.resetCount();
     bool panelChanged = true;
     EXPECT_FALSE(runFrame(&panelChanged));
     EXPECT_FALSE(panelChanged);
-    EXPECT_EQ(drawsTaken, 0);
+    EXPECT_EQ(draws.drawsTaken(), 0);
 }
 
 // ---- Pick-ups and scoring ----
@@ -132,11 +110,11 @@ TEST_F(Rules, TargetOnThePlayerIsScoredAtTheStartOfTheNextFrame)
 
     // The next frame scores it, places a new target and adds slot 1's enemy.
     scriptDraws({120, 130, 10, 200, 0});
-    drawsTaken = 0;
+    draws.resetCount();
     bool panelChanged = false;
     EXPECT_FALSE(runFrame(&panelChanged));
     EXPECT_TRUE(panelChanged);
-    EXPECT_EQ(drawsTaken, 5);
+    EXPECT_EQ(draws.drawsTaken(), 5);
     EXPECT_EQ(state.score, 5);
     EXPECT_EQ(state.currentSlot, 1);
     EXPECT_EQ(state.targetX, 120);
@@ -405,7 +383,7 @@ TEST_F(Rules, GameOfTwoHundredFiftyPickUpsFillsTheTableAndKeepsScoring)
     // Every raw draw is 11010: player and every target at (10,10), so each
     // frame picks up; every enemy at (132,132) heading right, far from the
     // player's row.
-    fallback = 11010;
+    draws.setFallback(11010);
     runFrame();
     ASSERT_EQ(state.playerX, 10);
     ASSERT_EQ(state.slots[0].y, 132);

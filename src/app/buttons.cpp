@@ -1,0 +1,57 @@
+#include "buttons.h"
+
+#ifndef SWERVE_CONSOLE
+namespace {
+
+struct KeyBinding {
+    SDLKey key;
+    int button;
+};
+
+/* Arrows and the keypad steer; two arrows held together give the diagonal,
+ * since both flags are held. B and X are the console's own labels. */
+const KeyBinding keyBindings[] = {
+    {SDLK_UP, 0},       {SDLK_LEFT, 2},     {SDLK_DOWN, 4},     {SDLK_RIGHT, 6},
+    {SDLK_KP8, 0},      {SDLK_KP7, 1},      {SDLK_KP4, 2},      {SDLK_KP1, 3},
+    {SDLK_KP2, 4},      {SDLK_KP3, 5},      {SDLK_KP6, 6},      {SDLK_KP9, 7},
+    {SDLK_RETURN, ButtonNextGame}, {SDLK_KP_ENTER, ButtonNextGame},
+    {SDLK_SPACE, ButtonNextGame},  {SDLK_b, ButtonNextGame},
+    {SDLK_ESCAPE, ButtonQuit},     {SDLK_x, ButtonQuit},
+};
+
+bool buttonForKey(SDLKey key, int &button)
+{
+    for (size_t i = 0; i < sizeof keyBindings / sizeof keyBindings[0]; ++i) {
+        if (keyBindings[i].key == key) {
+            button = keyBindings[i].button;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+#endif
+
+bool buttonChangeFromEvent(const SDL_Event &event, ButtonChange &change)
+{
+    switch (event.type) {
+    case SDL_JOYBUTTONDOWN:
+    case SDL_JOYBUTTONUP:
+        change.button = event.jbutton.button;
+        change.pressed = event.type == SDL_JOYBUTTONDOWN;
+        return true;
+#ifndef SWERVE_CONSOLE
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        change.pressed = event.type == SDL_KEYDOWN;
+        return buttonForKey(event.key.keysym.sym, change.button);
+    case SDL_QUIT:
+        change.button = ButtonQuit;
+        change.pressed = true;
+        return true;
+#endif
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,14 @@
+/* What only the desktop build does around start-up; the console build
+ * compiles these to nothing. */
+#ifndef SWERVE_DESKTOP_H
+#define SWERVE_DESKTOP_H
+
+/* Without a display the desktop's SDL falls back to an invisible offscreen
+ * screen: the game would run where nobody can see or quit it. Says so on
+ * standard error and returns false in that case. */
+bool checkDesktopDisplay();
+
+/* Names the game in the window's title bar. */
+void setWindowTitle();
+
+#endif

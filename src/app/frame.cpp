@@ -1,0 +1,86 @@
+/* One frame of play, and the game-over screen that a hit opens. */
+#include "shell.h"
+
+#include "assets.h"
+#include "buttons.h"
+#include "render/playfield.h"
+#include "render/score_panel.h"
+
+/* The only pacing: a frame lasts this long plus its own work, and
+ * everything that moves moves one pixel per frame. */
+enum { FrameDelayMs = 10 };
+
+/* Reads at most one event: further events wait in SDL's queue for later
+ * frames. Only a quit press read in this frame ends the program. */
+static void readFrameInput(Shell &shell)
+{
+    shell.quitRequested = false;
+    SDL_Event event;
+    ButtonChange change;
+    if (!SDL_PollEvent(&event) || !buttonChangeFromEvent(event, change))
+        return;
+    if (change.button >= 0 && change.button <= LastDirectionButton)
+        setHeld(shell.state, static_cast<Direction>(change.button), change.pressed);
+    else if (change.button == ButtonQuit && change.pressed)
+        shell.quitRequested = true;
+}
+
+/* Blocks until the next-game or quit button changes, pressed or released.
+ * Everything else, direction releases included, is consumed here. */
+static void waitForNextGameOrQuit(Shell &shell)
+{
+    SDL_Event event;
+    ButtonChange change;
+    for (;;) {
+        if (!SDL_WaitEvent(&event)) {
+            /* The event queue is gone: nothing could ever restart the game. */
+            shell.quitRequested = true;
+            return;
+        }
+        if (!buttonChangeFromEvent(event, change))
+            continue;
+        if (change.button == ButtonNextGame) {
+            drawFullScreen(shell.screen, shell.assets.background);
+            return;
+        }
+        if (change.button == ButtonQuit) {
+            shell.quitRequested = true;
+            return;
+        }
+    }
+}
+
+static void runGameOver(Shell &shell)
+{
+    SDL_Surface *picture = loadGameOverPicture();
+    drawFullScreen(shell.screen, picture);
+    SDL_Flip(shell.screen);
+    SDL_FreeSurface(picture);
+
+    endGame(shell.state);
+    waitForNextGameOrQuit(shell);
+}
+
+bool runFrame(Shell &shell)
+{
+    SDL_Delay(FrameDelayMs);
+    clearPlayfield(shell.screen);
+    if (beginFrame(shell.state))
+        drawScorePanel(shell.screen, shell.state, shell.assets.digits);
+    drawTarget(shell.screen, shell.state);
+
+    spawnEnemy(shell.state);
+    advanceEnemies(shell.state);
+    drawEnemies(shell.screen, shell.state, shell.assets);
+
+    readFrameInput(shell);
+
+    movePlayer(shell.state);
+    drawPlayer(shell.screen, shell.state, shell.assets);
+
+    if (resolveCollisions(shell.state))
+        runGameOver(shell); /* returns once the player chose */
+
+    SDL_Flip(shell.screen);
+    return !shell.quitRequested;
+}

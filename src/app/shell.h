@@ -1,0 +1,32 @@
+/* The program shell: start-up, the frame loop and the hand-over to the
+ * console's launcher. main() runs them in that order; the tests drive the
+ * same functions a frame at a time. */
+#ifndef SWERVE_SHELL_H
+#define SWERVE_SHELL_H
+
+#include "game/game_state.h"
+#include "render/asset_set.h"
+
+#include <SDL.h>
+
+struct Shell {
+    SDL_Surface *screen;
+    AssetSet assets;
+    GameState state;
+    bool quitRequested; /* lives for one frame */
+};
+
+/* Loads the pictures, seeds rand(), starts SDL, opens joystick 0 and the
+ * 320x240 screen, and draws the background. Returns 0 when the game can run,
+ * otherwise the exit status. */
+int startShell(Shell &shell);
+
+/* One frame of play, game-over screen included. Returns false when the
+ * player asked to quit in it. */
+bool runFrame(Shell &shell);
+
+/* Shuts SDL down and replaces the process with the console's launcher.
+ * Returns only if the launcher cannot be started, with main's status. */
+int handOverToLauncher(Shell &shell);
+
+#endif

@@ -1,0 +1,43 @@
+/* Start-up: pictures, SDL, the screen. */
+#include "shell.h"
+
+#include "assets.h"
+#include "desktop.h"
+#include "render/playfield.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <time.h>
+
+int startShell(Shell &shell)
+{
+    resetGameState(shell.state); /* every slot inactive, heading right */
+    shell.quitRequested = false;
+    shell.screen = 0;
+
+    /* Picture loading works before SDL starts. */
+    loadSpritesAndDigits(shell.assets);
+    srand(static_cast<unsigned>(time(NULL)));
+
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) < 0)
+        return 1;
+    if (!checkDesktopDisplay())
+        return 1;
+    /* Without joystick 0 no button events arrive; the game still runs. */
+    SDL_JoystickOpen(0);
+
+    shell.screen = SDL_SetVideoMode(ScreenWidth, ScreenHeight, ScreenBitsPerPixel, 0);
+    if (!shell.screen) {
+        fprintf(stderr, "Couldn't set video mode: %s\n", SDL_GetError());
+        return 1;
+    }
+    /* The console's screen starts black, but a desktop SDL may hand over
+     * uncleared memory; a missing background must leave a black border. */
+    SDL_FillRect(shell.screen, NULL, 0);
+    setWindowTitle();
+    SDL_ShowCursor(0);
+
+    loadBackgroundAndPlayer(shell.assets);
+    drawFullScreen(shell.screen, shell.assets.background);
+    return 0;
+}
