@@ -1,0 +1,98 @@
+// Which SDL events the game reads as which console button. The desktop build
+// maps keys and the window's close button onto the console's numbers; the
+// console build reads joystick buttons only.
+#include "app/buttons.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+#ifdef SWERVE_CONSOLE
+constexpr bool desktop = false;
+#else
+constexpr bool desktop = true;
+#endif
+
+SDL_Event keyEvent(SDLKey key, bool pressed)
+{
+    SDL_Event event = {};
+    event.type = pressed ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.type = event.type;
+    event.key.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = key;
+    return event;
+}
+
+SDL_Event joyEvent(int button, bool pressed)
+{
+    SDL_Event event = {};
+    event.type = pressed ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+    event.jbutton.type = event.type;
+    event.jbutton.button = static_cast<Uint8>(button);
+    event.jbutton.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+    return event;
+}
+
+std::optional<int> buttonFor(const SDL_Event &event, bool expectPressed)
+{
+    ButtonChange change = {-1, !expectPressed};
+    if (!buttonChangeFromEvent(event, change))
+        return std::nullopt;
+    EXPECT_EQ(change.pressed, expectPressed);
+    return change.button;
+}
+
+TEST(Buttons, JoystickButtonsPassThroughWithTheirState)
+{
+    for (int button = 0; button <= 18; ++button) {
+        EXPECT_EQ(buttonFor(joyEvent(button, true), true), button);
+        EXPECT_EQ(buttonFor(joyEvent(button, false), false), button);
+    }
+}
+
+TEST(Buttons, KeysStandForConsoleButtons)
+{
+    struct Case {
+        SDLKey key;
+        int button;
+    };
+    const Case cases[] = {
+        {SDLK_UP, 0},        {SDLK_LEFT, 2},     {SDLK_DOWN, 4},      {SDLK_RIGHT, 6},
+        {SDLK_KP8, 0},       {SDLK_KP7, 1},      {SDLK_KP4, 2},       {SDLK_KP1, 3},
+        {SDLK_KP2, 4},       {SDLK_KP3, 5},      {SDLK_KP6, 6},       {SDLK_KP9, 7},
+        {SDLK_RETURN, 13},   {SDLK_KP_ENTER, 13}, {SDLK_SPACE, 13},   {SDLK_b, 13},
+        {SDLK_ESCAPE, 14},   {SDLK_x, 14},
+    };
+    for (const Case &c : cases) {
+        for (bool pressed : {true, false}) {
+            const std::optional<int> expected = desktop ? std::optional<int>(c.button) : std::nullopt;
+            EXPECT_EQ(buttonFor(keyEvent(c.key, pressed), pressed), expected)
+                << SDL_GetKeyName(c.key) << (pressed ? " down" : " up");
+        }
+    }
+}
+
+TEST(Buttons, OtherKeysAndEventsMeanNothing)
+{
+    for (SDLKey key : {SDLK_a, SDLK_y, SDLK_KP5, SDLK_TAB, SDLK_LSHIFT, SDLK_F1})
+        EXPECT_EQ(buttonFor(keyEvent(key, true), true), std::nullopt) << SDL_GetKeyName(key);
+
+    SDL_Event motion = {};
+    motion.type = SDL_MOUSEMOTION;
+    EXPECT_EQ(buttonFor(motion, true), std::nullopt);
+    SDL_Event user = {};
+    user.type = SDL_USEREVENT;
+    EXPECT_EQ(buttonFor(user, true), std::nullopt);
+}
+
+TEST(Buttons, ClosingTheWindowPressesQuit)
+{
+    SDL_Event quit = {};
+    quit.type = SDL_QUIT;
+    const std::optional<int> expected = desktop ? std::optional<int>(14) : std::nullopt;
+    EXPECT_EQ(buttonFor(quit, true), expected);
+}
+
+} // namespace

@@ -1,0 +1,234 @@
+// The built program as a process: its start-up failures, and the hand-over
+// to the console's launcher when the player quits. Test builds of the game
+// point the hand-over at a script that records how it was started.
+#include "game_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+using Environment = std::map<std::string, std::string>;
+
+Environment currentEnvironment()
+{
+    Environment environment;
+    for (char **entry = environ; *entry; ++entry) {
+        const std::string text = *entry;
+        const size_t equals = text.find('=');
+        if (equals != std::string::npos)
+            environment[text.substr(0, equals)] = text.substr(equals + 1);
+    }
+    return environment;
+}
+
+// What a headless run needs. The game leaves its pictures to the end of
+// the process on purpose, so leak reports at exit are switched off.
+Environment headlessEnvironment()
+{
+    Environment environment = currentEnvironment();
+    environment["SDL_VIDEODRIVER"] = "dummy";
+    environment["SDL_AUDIODRIVER"] = "dummy";
+    environment["ASAN_OPTIONS"] = "detect_leaks=0:verify_asan_link_order=0";
+    return environment;
+}
+
+struct Outcome {
+    int status = -1; // exit status, or -1 when killed by a signal
+    std::string standardError;
+};
+
+class Program {
+public:
+    Program(const std::string &path, const Environment &environment)
+    {
+        char errorTemplate[] = "/tmp/swerve-stderr-XXXXXX";
+        errorFd_ = mkstemp(errorTemplate);
+        errorPath_ = errorTemplate;
+
+        std::vector<std::string> entries;
+        for (const auto &[name, value] : environment)
+            entries.push_back(name + "=" + value);
+        std::vector<char *> envp;
+        for (std::string &entry : entries)
+            envp.push_back(entry.data());
+        envp.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, errorFd_, STDERR_FILENO);
+        std::string program = path;
+        char *argv[] = {program.data(), nullptr};
+        spawned_ = posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv, envp.data()) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+
+    ~Program()
+    {
+        if (spawned_ && !finished_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        close(errorFd_);
+        unlink(errorPath_.c_str());
+    }
+
+    bool spawned() const { return spawned_; }
+
+    // SDL turns SIGTERM into a quit request once it has started; before
+    // that the signal would simply kill the game.
+    bool waitUntilSdlHandlesTerm(std::chrono::seconds limit)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < deadline) {
+            std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+            std::string line;
+            while (std::getline(status, line)) {
+                if (line.rfind("SigCgt:", 0) == 0) {
+                    const unsigned long long caught = std::stoull(line.substr(7), nullptr, 16);
+                    if (caught & (1ull << (SIGTERM - 1)))
+                        return true;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    void terminate() { kill(pid_, SIGTERM); }
+
+    Outcome wait(std::chrono::seconds limit)
+    {
+        Outcome run;
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        int status = 0;
+        while (waitpid(pid_, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ADD_FAILURE() << "the game did not end in time";
+                return run;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        finished_ = true;
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::ifstream error(errorPath_);
+        std::stringstream text;
+        text << error.rdbuf();
+        run.standardError = text.str();
+        return run;
+    }
+
+private:
+    pid_t pid_ = 0;
+    bool spawned_ = false;
+    bool finished_ = false;
+    int errorFd_ = -1;
+    std::string errorPath_;
+};
+
+std::string readFile(const std::string &path)
+{
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+class ProgramRun : public ::testing::Test {
+protected:
+    GameFolder folder{GameFolder::WithPictures};
+};
+
+// ---- Start-up failures ----
+
+TEST_F(ProgramRun, FailingVideoModeIsReportedWithStatusOne)
+{
+    Environment environment = headlessEnvironment();
+    environment["LD_PRELOAD"] = SWERVE_FAILING_VIDEO_MODE_LIBRARY;
+    Program game(SWERVE_GAME, environment);
+    ASSERT_TRUE(game.spawned());
+    const Outcome run = game.wait(std::chrono::seconds(20));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.standardError, "Couldn't set video mode: no 320x240 screen in this test\n");
+}
+
+TEST_F(ProgramRun, SdlThatCannotStartEndsWithStatusOneAndNoMessage)
+{
+    Environment environment = headlessEnvironment();
+    environment["SDL_VIDEODRIVER"] = "no-such-driver";
+    Program game(SWERVE_GAME, environment);
+    ASSERT_TRUE(game.spawned());
+    const Outcome run = game.wait(std::chrono::seconds(20));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.standardError, "");
+}
+
+TEST_F(ProgramRun, DesktopWithoutDisplaySaysSo)
+{
+#ifdef SWERVE_CONSOLE
+    GTEST_SKIP() << "the console build has no desktop display to look for";
+#endif
+    Environment environment = headlessEnvironment();
+    environment.erase("SDL_VIDEODRIVER");
+    environment.erase("DISPLAY");
+    environment.erase("WAYLAND_DISPLAY");
+    Program game(SWERVE_GAME, environment);
+    ASSERT_TRUE(game.spawned());
+    const Outcome run = game.wait(std::chrono::seconds(20));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.standardError.find("no display"), std::string::npos) << run.standardError;
+}
+
+// ---- The hand-over ----
+
+TEST_F(ProgramRun, QuittingHandsOverToTheLauncherInItsFolderWithNoArguments)
+{
+#ifdef SWERVE_CONSOLE
+    GTEST_SKIP() << "the console build ignores quit requests, so nothing can end it here";
+#endif
+    const std::string record = (folder.path() / "launcher-record").string();
+    std::filesystem::create_directories(SWERVE_TEST_LAUNCHER_DIR);
+    Environment environment = headlessEnvironment();
+    environment["SWERVE_LAUNCHER_RECORD"] = record;
+
+    Program game(SWERVE_HANDOVER_GAME, environment);
+    ASSERT_TRUE(game.spawned());
+    ASSERT_TRUE(game.waitUntilSdlHandlesTerm(std::chrono::seconds(20)));
+    game.terminate(); // the window manager's quit request, pressed as button 14
+    const Outcome run = game.wait(std::chrono::seconds(20));
+
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(readFile(record), std::string("launcher ran\n") + "folder " +
+                                    std::filesystem::canonical(SWERVE_TEST_LAUNCHER_DIR).string() +
+                                    "\narguments 0\n");
+}
+
+TEST_F(ProgramRun, MissingLauncherEndsWithStatusZero)
+{
+#ifdef SWERVE_CONSOLE
+    GTEST_SKIP() << "the console build ignores quit requests, so nothing can end it here";
+#endif
+    Program game(SWERVE_NO_LAUNCHER_GAME, headlessEnvironment());
+    ASSERT_TRUE(game.spawned());
+    ASSERT_TRUE(game.waitUntilSdlHandlesTerm(std::chrono::seconds(20)));
+    game.terminate();
+    const Outcome run = game.wait(std::chrono::seconds(20));
+    EXPECT_EQ(run.status, 0);
+}
+
+} // namespace
