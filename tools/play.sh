@@ -1,8 +1,18 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the game and starts it in a window.
+# Installs what is missing, builds the game and starts it in a window, three
+# times the console's size unless SDL12COMPAT_WINDOW_SCALING says otherwise.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh play
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DSWERVE_TESTS=OFF
 cmake --build build -j "$(nproc)"
-echo "Built the rules; the game itself is not playable yet."
+
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    echo "swerve is built (build/swerve), but there is no display to show it on:" >&2
+    echo "run this from a graphical desktop session." >&2
+    exit 1
+fi
+# The game reads its pictures from img/ under the working directory.
+SDL12COMPAT_WINDOW_SCALING=${SDL12COMPAT_WINDOW_SCALING:-3} \
+SDL12COMPAT_SCALE_METHOD=${SDL12COMPAT_SCALE_METHOD:-nearest} \
+    exec ./build/swerve
