@@ -14,9 +14,15 @@ void setWindowTitle() {}
 
 bool checkDesktopDisplay()
 {
+    /* What SDL falls back to when it finds no display: sdl12-compat's
+     * invisible screen, or classic SDL's text-mode drivers. */
+    static const char *const fallbacks[] = {"offscreen", "caca", "aalib"};
     char driver[32] = "";
     SDL_VideoDriverName(driver, sizeof driver);
-    if (strcmp(driver, "offscreen") != 0)
+    bool fellBack = false;
+    for (size_t i = 0; i < sizeof fallbacks / sizeof fallbacks[0]; ++i)
+        fellBack = fellBack || strcmp(driver, fallbacks[i]) == 0;
+    if (!fellBack)
         return true;
     fprintf(stderr, "swerve: no display found; start it from a graphical desktop session\n");
     return false;

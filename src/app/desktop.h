@@ -4,8 +4,8 @@
 #define SWERVE_DESKTOP_H
 
 /* Without a display the desktop's SDL falls back to an invisible offscreen
- * screen: the game would run where nobody can see or quit it. Says so on
- * standard error and returns false in that case. */
+ * screen or a text-mode one: the game would run where nobody can see or
+ * quit it properly. Says so on standard error and returns false then. */
 bool checkDesktopDisplay();
 
 /* Names the game in the window's title bar. */
