@@ -25,6 +25,25 @@ namespace {
 
 using Environment = std::map<std::string, std::string>;
 
+// The emulator that runs a cross-built game, its words separated by '|'
+// (empty on a native build).
+std::vector<std::string> emulatorCommand()
+{
+    std::vector<std::string> parts;
+    std::stringstream list(SWERVE_EMULATOR);
+    std::string part;
+    while (std::getline(list, part, '|'))
+        if (!part.empty())
+            parts.push_back(part);
+    return parts;
+}
+
+// Under an emulator SIGTERM is caught from the start, so a test cannot see
+// when the game's SDL takes it over.
+#define SKIP_SIGNAL_TEST_UNDER_EMULATOR()                                                          \
+    if (!emulatorCommand().empty())                                                                \
+    GTEST_SKIP() << "the emulator catches every signal, so the game's own handling cannot be awaited"
+
 Environment currentEnvironment()
 {
     Environment environment;
@@ -61,8 +80,19 @@ public:
         errorFd_ = mkstemp(errorTemplate);
         errorPath_ = errorTemplate;
 
+        // A cross-built game runs through its emulator, which must not
+        // preload the game's libraries into itself.
+        std::vector<std::string> arguments = emulatorCommand();
+        Environment own = environment;
+        if (!arguments.empty() && own.count("LD_PRELOAD")) {
+            arguments.push_back("-E");
+            arguments.push_back("LD_PRELOAD=" + own["LD_PRELOAD"]);
+            own.erase("LD_PRELOAD");
+        }
+        arguments.push_back(path);
+
         std::vector<std::string> entries;
-        for (const auto &[name, value] : environment)
+        for (const auto &[name, value] : own)
             entries.push_back(name + "=" + value);
         std::vector<char *> envp;
         for (std::string &entry : entries)
@@ -72,9 +102,11 @@ public:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, errorFd_, STDERR_FILENO);
-        std::string program = path;
-        char *argv[] = {program.data(), nullptr};
-        spawned_ = posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv, envp.data()) == 0;
+        std::vector<char *> argv;
+        for (std::string &argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        spawned_ = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0;
         posix_spawn_file_actions_destroy(&actions);
     }
 
@@ -183,15 +215,28 @@ TEST_F(ProgramRun, DesktopWithoutDisplaySaysSo)
 #ifdef SWERVE_CONSOLE
     GTEST_SKIP() << "the console build has no desktop display to look for";
 #endif
-    Environment environment = headlessEnvironment();
-    environment.erase("SDL_VIDEODRIVER");
-    environment.erase("DISPLAY");
-    environment.erase("WAYLAND_DISPLAY");
-    Program game(SWERVE_GAME, environment);
-    ASSERT_TRUE(game.spawned());
-    const Outcome run = game.wait(std::chrono::seconds(20));
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.standardError.find("no display"), std::string::npos) << run.standardError;
+    struct Case {
+        const char *what;
+        const char *display; // nullptr: not set at all
+    };
+    // An unreachable display makes SDL fall back to an offscreen or a
+    // text-mode screen; the dumb terminal lets a text-mode one start.
+    const Case cases[] = {{"no display", nullptr}, {"an unreachable display", ":97"}};
+    for (const Case &c : cases) {
+        Environment environment = headlessEnvironment();
+        environment.erase("SDL_VIDEODRIVER");
+        environment.erase("WAYLAND_DISPLAY");
+        environment.erase("DISPLAY");
+        if (c.display)
+            environment["DISPLAY"] = c.display;
+        environment["TERM"] = "dumb";
+        Program game(SWERVE_GAME, environment);
+        ASSERT_TRUE(game.spawned());
+        const Outcome run = game.wait(std::chrono::seconds(20));
+        EXPECT_EQ(run.status, 1) << c.what;
+        EXPECT_NE(run.standardError.find("swerve: no display found"), std::string::npos)
+            << c.what << ": " << run.standardError;
+    }
 }
 
 // ---- The hand-over ----
@@ -201,6 +246,7 @@ TEST_F(ProgramRun, QuittingHandsOverToTheLauncherInItsFolderWithNoArguments)
 #ifdef SWERVE_CONSOLE
     GTEST_SKIP() << "the console build ignores quit requests, so nothing can end it here";
 #endif
+    SKIP_SIGNAL_TEST_UNDER_EMULATOR();
     const std::string record = (folder.path() / "launcher-record").string();
     std::filesystem::create_directories(SWERVE_TEST_LAUNCHER_DIR);
     Environment environment = headlessEnvironment();
@@ -223,6 +269,7 @@ TEST_F(ProgramRun, MissingLauncherEndsWithStatusZero)
 #ifdef SWERVE_CONSOLE
     GTEST_SKIP() << "the console build ignores quit requests, so nothing can end it here";
 #endif
+    SKIP_SIGNAL_TEST_UNDER_EMULATOR();
     Program game(SWERVE_NO_LAUNCHER_GAME, headlessEnvironment());
     ASSERT_TRUE(game.spawned());
     ASSERT_TRUE(game.waitUntilSdlHandlesTerm(std::chrono::seconds(20)));

@@ -56,16 +56,11 @@ cmake --build "$tests_dir" -j "$jobs"
 check_objects_are_armv4t "$tests_dir"
 
 echo "== tests under qemu-arm"
-# Left out: the tests that start the game as a child process. Under
-# user-mode qemu that child is an ARM program which the host kernel cannot
-# start (no binfmt_misc registration here), and qemu itself catches every
-# signal, so a test cannot see when the game's SDL took over SIGTERM.
-child_process_tests='^ProgramRun\.'
-left_out=$(ctest --test-dir "$tests_dir" -N -R "$child_process_tests" | grep -c 'Test *#' || true)
+# The tests that start the game as a child process run it through qemu-arm
+# too (CMAKE_CROSSCOMPILING_EMULATOR); the two that quit it with SIGTERM skip
+# themselves there, since qemu catches every signal from the start.
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-    ctest --test-dir "$tests_dir" --output-on-failure --no-tests=error -j "$jobs" \
-        -E "$child_process_tests"
-echo "left out under qemu: $left_out tests that start the game as a child process"
+    ctest --test-dir "$tests_dir" --output-on-failure --no-tests=error -j "$jobs"
 
 echo "== console configuration (cmake/gp2x.cmake), Debian's compiler standing in"
 # The stand-in library pack: include/ and lib/ as the console's toolchain

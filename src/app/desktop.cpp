@@ -3,29 +3,48 @@
 #include <SDL.h>
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #ifdef SWERVE_CONSOLE
 
-bool checkDesktopDisplay() { return true; }
+bool desktopDisplayAvailable() { return true; }
+bool desktopVideoIsVisible() { return true; }
 void setWindowTitle() {}
 
 #else
 
-bool checkDesktopDisplay()
+static bool sayNoDisplay()
 {
-    /* What SDL falls back to when it finds no display: sdl12-compat's
-     * invisible screen, or classic SDL's text-mode drivers. */
+    fprintf(stderr, "swerve: no display found; start it from a graphical desktop session "
+                    "(or choose a video driver with SDL_VIDEODRIVER)\n");
+    return false;
+}
+
+static bool isSet(const char *name)
+{
+    const char *value = getenv(name);
+    return value && *value;
+}
+
+bool desktopDisplayAvailable()
+{
+    if (isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || isSet("SDL_VIDEODRIVER"))
+        return true;
+    return sayNoDisplay();
+}
+
+bool desktopVideoIsVisible()
+{
+    /* What SDL falls back to when the display cannot be reached:
+     * sdl12-compat's invisible screen, or classic SDL's text-mode drivers. */
     static const char *const fallbacks[] = {"offscreen", "caca", "aalib"};
     char driver[32] = "";
     SDL_VideoDriverName(driver, sizeof driver);
-    bool fellBack = false;
     for (size_t i = 0; i < sizeof fallbacks / sizeof fallbacks[0]; ++i)
-        fellBack = fellBack || strcmp(driver, fallbacks[i]) == 0;
-    if (!fellBack)
-        return true;
-    fprintf(stderr, "swerve: no display found; start it from a graphical desktop session\n");
-    return false;
+        if (strcmp(driver, fallbacks[i]) == 0)
+            return sayNoDisplay();
+    return true;
 }
 
 void setWindowTitle() { SDL_WM_SetCaption("swerve", "swerve"); }

@@ -4,9 +4,15 @@
 #define SWERVE_DESKTOP_H
 
 /* Without a display the desktop's SDL falls back to an invisible offscreen
- * screen or a text-mode one: the game would run where nobody can see or
- * quit it properly. Says so on standard error and returns false then. */
-bool checkDesktopDisplay();
+ * screen or a text-mode one (which may end the process itself when there is
+ * no terminal): the game would run where nobody can see or quit it. These
+ * say so on standard error and return false in that case. */
+
+/* Before SDL starts: is there a display, or a video driver chosen by hand? */
+bool desktopDisplayAvailable();
+
+/* After SDL started: did it find a real screen rather than a fallback? */
+bool desktopVideoIsVisible();
 
 /* Names the game in the window's title bar. */
 void setWindowTitle();

@@ -19,10 +19,14 @@ int startShell(Shell &shell)
     loadSpritesAndDigits(shell.assets);
     srand(static_cast<unsigned>(time(NULL)));
 
+    if (!desktopDisplayAvailable())
+        return 1;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) < 0)
         return 1;
-    if (!checkDesktopDisplay())
+    if (!desktopVideoIsVisible()) {
+        SDL_Quit(); /* gives a text-mode fallback's terminal back */
         return 1;
+    }
     /* Without joystick 0 no button events arrive; the game still runs. */
     SDL_JoystickOpen(0);
 
