@@ -289,10 +289,10 @@ def draw_ball(size, base):
                         continue
                     z = math.sqrt(1.0 - d2)
                     diffuse = max(0.0, x * light[0] + y * light[1] + z * light[2])
-                    spec = max(0.0, x * half[0] + y * half[1] + z * half[2]) ** 24
+                    specular = max(0.0, x * half[0] + y * half[1] + z * half[2]) ** 24
                     rim = 0.55 if d2 > 0.62 else 1.0
                     for k in range(3):
-                        v = base[k] * (0.30 + 0.85 * diffuse) * rim + 255 * 0.75 * spec
+                        v = base[k] * (0.30 + 0.85 * diffuse) * rim + 255 * 0.75 * specular
                         acc[k] += min(255.0, v)
                     hits += 1
             if hits:
