@@ -183,6 +183,14 @@ std::string readFile(const std::string &path)
 
 class ProgramRun : public ::testing::Test {
 protected:
+    // Starts a game that is expected to end by itself, and waits for it.
+    static Outcome runToEnd(const std::string &path, const Environment &environment)
+    {
+        Program game(path, environment);
+        EXPECT_TRUE(game.spawned()) << path;
+        return game.spawned() ? game.wait(std::chrono::seconds(20)) : Outcome();
+    }
+
     GameFolder folder{GameFolder::WithPictures};
 };
 
@@ -192,9 +200,7 @@ TEST_F(ProgramRun, FailingVideoModeIsReportedWithStatusOne)
 {
     Environment environment = headlessEnvironment();
     environment["LD_PRELOAD"] = SWERVE_FAILING_VIDEO_MODE_LIBRARY;
-    Program game(SWERVE_GAME, environment);
-    ASSERT_TRUE(game.spawned());
-    const Outcome run = game.wait(std::chrono::seconds(20));
+    const Outcome run = runToEnd(SWERVE_GAME, environment);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.standardError, "Couldn't set video mode: no 320x240 screen in this test\n");
 }
@@ -203,9 +209,7 @@ TEST_F(ProgramRun, SdlThatCannotStartEndsWithStatusOneAndNoMessage)
 {
     Environment environment = headlessEnvironment();
     environment["SDL_VIDEODRIVER"] = "no-such-driver";
-    Program game(SWERVE_GAME, environment);
-    ASSERT_TRUE(game.spawned());
-    const Outcome run = game.wait(std::chrono::seconds(20));
+    const Outcome run = runToEnd(SWERVE_GAME, environment);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.standardError, "");
 }
@@ -230,9 +234,7 @@ TEST_F(ProgramRun, DesktopWithoutDisplaySaysSo)
         if (c.display)
             environment["DISPLAY"] = c.display;
         environment["TERM"] = "dumb";
-        Program game(SWERVE_GAME, environment);
-        ASSERT_TRUE(game.spawned());
-        const Outcome run = game.wait(std::chrono::seconds(20));
+        const Outcome run = runToEnd(SWERVE_GAME, environment);
         EXPECT_EQ(run.status, 1) << c.what;
         EXPECT_NE(run.standardError.find("swerve: no display found"), std::string::npos)
             << c.what << ": " << run.standardError;
