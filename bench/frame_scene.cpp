@@ -1,7 +1,6 @@
 #include "frame_scene.h"
 
 #include "render/playfield.h"
-#include "render/score_panel.h"
 
 #include <unistd.h>
 
@@ -54,20 +53,6 @@ FrameScene::FrameScene()
 
 FrameScene::~FrameScene() { closeShell(shell_); }
 
-namespace {
-
-SDL_Rect screenBox(int x, int y, int size)
-{
-    SDL_Rect box;
-    box.x = static_cast<Sint16>(PlayfieldLeft + x);
-    box.y = static_cast<Sint16>(PlayfieldTop + y);
-    box.w = static_cast<Uint16>(size);
-    box.h = static_cast<Uint16>(size);
-    return box;
-}
-
-} // namespace
-
 void FrameScene::populate(int enemies)
 {
     if (enemies < 1 || enemies > EnemySlotCount)
@@ -95,36 +80,22 @@ void FrameScene::populate(int enemies)
         slot.active = true;
     }
     // As after enemies-1 pick-ups: spawnEnemy finds the newest slot taken.
-    state.currentSlot = enemies - 1;
+    state.pickUpCount = enemies - 1;
     state.score = PointsPerPickUp * (enemies - 1);
     enemies_ = enemies;
 
     enemyBoxes_.clear();
     for (int i = 0; i < enemies; ++i)
-        enemyBoxes_.push_back(screenBox(state.slots[i].x, state.slots[i].y, EnemySize));
-    targetBox_ = screenBox(state.targetX, state.targetY, TargetSize);
-    playerBox_ = screenBox(state.playerX, state.playerY, PlayerSize);
+        enemyBoxes_.push_back(playfieldBox(state.slots[i].x, state.slots[i].y, EnemySize));
+    targetBox_ = playfieldBox(state.targetX, state.targetY, TargetSize);
+    playerBox_ = playfieldBox(state.playerX, state.playerY, PlayerSize);
 }
 
 bool FrameScene::playFrame()
 {
-    // The frame's steps in the shell's order (src/app/frame.cpp, runFrame).
-    SDL_Surface *screen = shell_.screen;
-    GameState &state = shell_.state;
-    clearPlayfield(screen);
-    if (beginFrame(state))
-        drawScorePanel(screen, state, shell_.assets.digits);
-    drawTarget(screen, state);
-
-    spawnEnemy(state);
-    advanceEnemies(state);
-    drawEnemies(screen, state, shell_.assets);
-
-    movePlayer(state);
-    drawPlayer(screen, state, shell_.assets);
-
-    const bool hit = resolveCollisions(state);
-    return !hit && !state.pendingPickUp;
+    // The shell's own frame work; the event queue stays empty here.
+    const bool hit = ::playFrame(shell_);
+    return !hit && !shell_.state.pendingPickUp;
 }
 
 void FrameScene::playBareFrame()

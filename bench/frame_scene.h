@@ -32,8 +32,8 @@ public:
     // crowd stays the same size for as long as the bench runs.
     void populate(int enemies);
 
-    // One frame's work, as the shell's frame runs it, without the 10 ms
-    // delay, the input poll and the flip. Returns false if the frame hit
+    // One frame's work, as the shell's frame runs it (with an input poll
+    // that finds nothing), without the 10 ms delay and the flip. Returns false if the frame hit
     // the player or picked up the target, that is if the crowd would change.
     bool playFrame();
 

@@ -1,6 +1,9 @@
-// The rules, driven through the same frame steps the shell runs, with the
-// random draws scripted so that each test places things where it needs them.
+// The rules, driven through the shell's own frame (headless, with pictures of
+// known colours), with the random draws scripted so that each test places
+// things where it needs them.
 #include "game/game_state.h"
+#include "headless_shell.h"
+#include "render/score_panel.h"
 #include "scripted_random.h"
 
 #include <gtest/gtest.h>
@@ -12,20 +15,27 @@ namespace {
 
 class Rules : public ::testing::Test {
 protected:
-    void SetUp() override { resetGameState(state); }
+    void SetUp() override { ASSERT_TRUE(game.started()); }
 
     void scriptDraws(std::initializer_list<int> values) { draws.add(values); }
 
-    // The rule steps of one frame, in the shell's order; returns the hit.
+    // One frame's work in the shell's own order (without its delay and
+    // flip); returns the hit. The score panel is redrawn exactly when
+    // beginFrame reports a change, which *panelChanged tells: the panel's
+    // score row is blacked out first and a redraw covers it with digits.
     bool runFrame(bool *panelChanged = nullptr)
     {
-        bool changed = beginFrame(state);
-        if (panelChanged)
-            *panelChanged = changed;
-        spawnEnemy(state);
-        advanceEnemies(state);
-        movePlayer(state);
-        return resolveCollisions(state);
+        SDL_Surface *screen = game.shell.screen;
+        SDL_Rect scoreRow = {ScorePanelLeft, ScoreRowTop, 3 * DigitWidth, DigitHeight};
+        SDL_FillRect(screen, &scoreRow, 0);
+        const bool hit = playFrame(game.shell);
+        if (panelChanged) {
+            SDL_LockSurface(screen);
+            const Uint8 *row = static_cast<const Uint8 *>(screen->pixels) + (ScoreRowTop + 15) * screen->pitch;
+            *panelChanged = reinterpret_cast<const Uint16 *>(row)[ScorePanelLeft + 7] != 0;
+            SDL_UnlockSurface(screen);
+        }
+        return hit;
     }
 
     int activeEnemies() const
@@ -47,8 +57,9 @@ protected:
         return true;
     }
 
+    HeadlessShell game{GameFolder::WithPictures};
+    GameState &state = game.shell.state;
     ScriptedRandom draws;
-    GameState state;
 };
 
 // ---- Start of a game and the order of the draws ----
@@ -72,7 +83,7 @@ TEST_F(Rules, FirstFrameDrawsSevenValuesInOrderWithTheirDivisors)
     EXPECT_EQ(state.slots[0].y, 5);
     EXPECT_FALSE(state.slots[1].active);
     EXPECT_EQ(state.score, 0);
-    EXPECT_EQ(state.currentSlot, 0);
+    EXPECT_EQ(state.pickUpCount, 0);
 }
 
 TEST_F(Rules, DefaultSourceIsTheSeededStandardGenerator)
@@ -116,7 +127,7 @@ TEST_F(Rules, TargetOnThePlayerIsScoredAtTheStartOfTheNextFrame)
     EXPECT_TRUE(panelChanged);
     EXPECT_EQ(draws.drawsTaken(), 5);
     EXPECT_EQ(state.score, 5);
-    EXPECT_EQ(state.currentSlot, 1);
+    EXPECT_EQ(state.pickUpCount, 1);
     EXPECT_EQ(state.targetX, 120);
     EXPECT_EQ(state.targetY, 130);
     EXPECT_TRUE(state.slots[1].active);
@@ -192,7 +203,7 @@ TEST_F(Rules, HitIsFoundBehindHarmlessEnemies)
 TEST_F(Rules, PickUpInTheFrameOfAHitIsNeverScored)
 {
     state.score = 20;
-    state.currentSlot = 4;
+    state.pickUpCount = 4;
     state.playerX = 60;
     state.playerY = 60;
     state.targetX = 60;
@@ -212,7 +223,7 @@ TEST_F(Rules, PickUpInTheFrameOfAHitIsNeverScored)
     runFrame(&panelChanged);
     EXPECT_TRUE(panelChanged);
     EXPECT_EQ(state.score, 0);
-    EXPECT_EQ(state.currentSlot, 0);
+    EXPECT_EQ(state.pickUpCount, 0);
     EXPECT_EQ(state.best, 20);
 }
 
@@ -220,7 +231,7 @@ TEST_F(Rules, EndGameClearsTheGameButKeepsTheBest)
 {
     state.best = 40;
     state.score = 25;
-    state.currentSlot = 5;
+    state.pickUpCount = 5;
     for (int i = 0; i < 6; ++i) {
         state.slots[i].active = true;
         state.slots[i].heading = HeadingUp;
@@ -232,7 +243,7 @@ TEST_F(Rules, EndGameClearsTheGameButKeepsTheBest)
 
     EXPECT_EQ(state.best, 40); // a lower score leaves the best alone
     EXPECT_EQ(state.score, 0);
-    EXPECT_EQ(state.currentSlot, 0);
+    EXPECT_EQ(state.pickUpCount, 0);
     for (const EnemySlot &slot : state.slots) {
         EXPECT_FALSE(slot.active);
         EXPECT_EQ(slot.heading, HeadingRight);
@@ -394,7 +405,7 @@ TEST_F(Rules, GameOfTwoHundredFiftyPickUpsFillsTheTableAndKeepsScoring)
         ASSERT_FALSE(runFrame(&panelChanged)) << "after pick-up " << pickUps;
         ASSERT_TRUE(panelChanged);
         ASSERT_EQ(state.score, 5 * pickUps);
-        ASSERT_EQ(state.currentSlot, pickUps);
+        ASSERT_EQ(state.pickUpCount, pickUps);
         ASSERT_EQ(activeEnemies(), std::min(pickUps + 1, 100)) << "after pick-up " << pickUps;
         ASSERT_TRUE(activeSlotsArePrefix());
     }

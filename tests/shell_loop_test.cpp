@@ -1,13 +1,18 @@
-// The real frame loop, headless, driven one frame at a time. The dummy video
-// driver has no joystick, so button changes are pushed into SDL's queue as
-// the joystick events the console's SDL would make.
+// The real frame loop, headless, driven one frame at a time and checked on
+// what each SDL_Flip showed. The dummy video driver has no joystick, so
+// button changes are pushed into SDL's queue as the joystick events the
+// console's SDL would make.
 #include "app/shell.h"
-#include "game_folder.h"
+#include "flip_capture.h"
+#include "headless_shell.h"
+#include "render/playfield.h"
 #include "scripted_random.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -15,28 +20,16 @@ class ShellLoop : public ::testing::Test {
 protected:
     void SetUp() override { startIn(GameFolder::WithPictures); }
 
-    void TearDown() override
-    {
-        if (!started)
-            return;
-        for (SDL_Surface *&picture : shell.assets.enemy)
-            SDL_FreeSurface(picture);
-        for (SDL_Surface *&picture : shell.assets.digits.digit)
-            SDL_FreeSurface(picture);
-        SDL_FreeSurface(shell.assets.background);
-        SDL_FreeSurface(shell.assets.player);
-        SDL_Quit();
-        folder.reset();
-    }
-
+    // A fresh program: new folder, SDL started anew, nothing flipped yet.
     void startIn(GameFolder::Pictures pictures)
     {
-        TearDown();
-        useHeadlessSdl();
-        folder = std::make_unique<GameFolder>(pictures);
-        ASSERT_EQ(startShell(shell), 0);
-        started = true;
+        game.reset();
+        game = std::make_unique<HeadlessShell>(pictures);
+        ASSERT_TRUE(game->started());
+        flips::clear();
     }
+
+    Shell &shell() { return game->shell; }
 
     // The next game starts with the player at (100,100), the target at
     // (200,10) and one enemy running right along row 200: nothing meets.
@@ -59,90 +52,137 @@ protected:
     // Puts slot 0's enemy right on the player, so this frame's test hits.
     void placeEnemyOnPlayer()
     {
-        shell.state.slots[0].x = static_cast<uint16_t>(shell.state.playerX);
-        shell.state.slots[0].y = static_cast<uint16_t>(shell.state.playerY);
-        shell.state.slots[0].heading = HeadingDown;
+        shell().state.slots[0].x = static_cast<uint16_t>(shell().state.playerX);
+        shell().state.slots[0].y = static_cast<uint16_t>(shell().state.playerY);
+        shell().state.slots[0].heading = HeadingDown;
     }
 
-    Uint32 screenPixel(int x, int y) const
+    Uint32 mapped(Rgb colour) { return SDL_MapRGB(shell().screen->format, colour.r, colour.g, colour.b); }
+
+    // Whether every pixel of a flipped frame is this colour.
+    bool wholly(const FlippedFrame &frame, Rgb colour)
     {
-        const Uint8 *row = static_cast<const Uint8 *>(shell.screen->pixels) + y * shell.screen->pitch;
-        return reinterpret_cast<const Uint16 *>(row)[x];
+        return frame.count(mapped(colour), 0, 0, frame.width(), frame.height()) == frame.width() * frame.height();
     }
 
-    Uint32 mapped(Rgb colour) const { return SDL_MapRGB(shell.screen->format, colour.r, colour.g, colour.b); }
-
-    // The top-left screen pixel of the player's sprite, or (-1,-1).
-    std::pair<int, int> playerOnScreen() const
+    // The top-left screen pixel of the player's sprite in a flipped frame,
+    // or (-1,-1).
+    std::pair<int, int> playerOn(const FlippedFrame &frame)
     {
-        for (int y = 0; y < shell.screen->h; ++y)
-            for (int x = 0; x < shell.screen->w; ++x)
-                if (screenPixel(x, y) == mapped(colours::player))
+        const Uint32 player = mapped(colours::player);
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x)
+                if (frame.at(x, y) == player)
                     return {x, y};
         return {-1, -1};
     }
 
+    // The player's place as the last flip showed it, in playfield pixels.
+    std::pair<int, int> playerShown() { return playerOn(flips::last()); }
+
+    static std::pair<int, int> onScreen(int x, int y) { return {PlayfieldLeft + x, PlayfieldTop + y}; }
+
     ScriptedRandom draws;
-    std::unique_ptr<GameFolder> folder;
-    Shell shell;
-    bool started = false;
+    std::unique_ptr<HeadlessShell> game;
 };
 
+// ---- What each frame shows ----
+
+TEST_F(ShellLoop, EachFrameIsFlippedOnceWithThePlayerOnTopOfTheEnemiesAndTheTarget)
+{
+    // Player at (100,100); target at (112,100); an enemy placed at (108,100)
+    // heading down, drawn at (108,101): it covers the target's left columns
+    // and the player's two right columns, eight pixels right of the
+    // player's corner, which is no hit.
+    draws.add({100, 100, 112, 100, 108, 100, 2});
+    ASSERT_TRUE(runFrame(shell()));
+    ASSERT_EQ(flips::count(), 1u);
+    const FlippedFrame &frame = flips::last();
+
+    const auto [overlapX, overlapY] = onScreen(108, 104); // enemy and player
+    EXPECT_EQ(frame.at(overlapX, overlapY), mapped(colours::player)) << "the player lies over the enemy";
+    EXPECT_EQ(frame.at(overlapX + 1, overlapY), mapped(colours::player));
+    const auto [enemyX, enemyY] = onScreen(113, 104); // enemy and target
+    EXPECT_EQ(frame.at(enemyX, enemyY), mapped(colours::enemy)) << "the enemy lies over the target";
+    const auto [targetX, targetY] = onScreen(118, 104);
+    EXPECT_EQ(frame.at(targetX, targetY), mapped(colours::grey));
+    EXPECT_EQ(playerOn(frame), onScreen(100, 100));
+
+    ASSERT_TRUE(runFrame(shell()));
+    EXPECT_EQ(flips::count(), 2u);
+    EXPECT_EQ(flips::last().at(overlapX, overlapY + 1), mapped(colours::player)) << "a frame later";
+}
+
 // ---- Steering ----
+
+TEST_F(ShellLoop, EveryButtonDuringPlay)
+{
+    // A press read in one frame acts in it and holds; its release, read two
+    // frames later, stops the player in that frame.
+    struct Case {
+        int button;
+        int dx, dy; // per frame while held
+        bool quits;
+    };
+    const Case cases[] = {
+        {0, 0, -1, false}, {1, -1, -1, false}, {2, -1, 0, false}, {3, -1, 1, false},
+        {4, 0, 1, false},  {5, 1, 1, false},   {6, 1, 0, false},  {7, 1, -1, false},
+        {8, 0, 0, false},  {9, 0, 0, false},   {10, 0, 0, false}, {11, 0, 0, false},
+        {12, 0, 0, false}, {13, 0, 0, false},  {14, 0, 0, true},  {15, 0, 0, false},
+        {16, 0, 0, false}, {17, 0, 0, false},  {18, 0, 0, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE("button " + std::to_string(c.button));
+        startIn(GameFolder::WithPictures);
+        scriptQuietGame();
+        ASSERT_TRUE(runFrame(shell()));
+        ASSERT_EQ(playerShown(), onScreen(100, 100));
+
+        pushButton(c.button, true);
+        EXPECT_EQ(runFrame(shell()), !c.quits);
+        EXPECT_EQ(playerShown(), onScreen(100 + c.dx, 100 + c.dy)) << "the frame that read the press";
+        if (c.quits)
+            continue;
+        ASSERT_TRUE(runFrame(shell()));
+        EXPECT_EQ(playerShown(), onScreen(100 + 2 * c.dx, 100 + 2 * c.dy)) << "held";
+        pushButton(c.button, false);
+        ASSERT_TRUE(runFrame(shell()));
+        ASSERT_TRUE(runFrame(shell()));
+        EXPECT_EQ(playerShown(), onScreen(100 + 2 * c.dx, 100 + 2 * c.dy)) << "released";
+        EXPECT_EQ(flips::last().at(0, 0), mapped(colours::background)) << "still in play";
+    }
+}
 
 TEST_F(ShellLoop, PressReadInOneFrameAndReleaseInTheNextMoveOnePixel)
 {
     scriptQuietGame();
-    ASSERT_TRUE(runFrame(shell));
-    EXPECT_EQ(playerOnScreen(), std::make_pair(85 + 100, 5 + 100));
+    ASSERT_TRUE(runFrame(shell()));
+    EXPECT_EQ(playerShown(), onScreen(100, 100));
 
     pushButton(6, true);
-    ASSERT_TRUE(runFrame(shell));
+    ASSERT_TRUE(runFrame(shell()));
     pushButton(6, false);
-    ASSERT_TRUE(runFrame(shell));
-    ASSERT_TRUE(runFrame(shell));
+    ASSERT_TRUE(runFrame(shell()));
+    ASSERT_TRUE(runFrame(shell()));
 
-    EXPECT_EQ(shell.state.playerX, 101);
-    EXPECT_EQ(shell.state.playerY, 100);
-    EXPECT_EQ(playerOnScreen(), std::make_pair(85 + 101, 5 + 100));
+    EXPECT_EQ(shell().state.playerX, 101);
+    EXPECT_EQ(shell().state.playerY, 100);
+    EXPECT_EQ(playerShown(), onScreen(101, 100));
 }
 
 TEST_F(ShellLoop, QueuedEventsAreReadOnePerFrame)
 {
     scriptQuietGame();
-    ASSERT_TRUE(runFrame(shell));
+    ASSERT_TRUE(runFrame(shell()));
     pushButton(0, true); // up
     pushButton(6, true); // right
     pushButton(0, false);
 
-    ASSERT_TRUE(runFrame(shell));
-    EXPECT_EQ(shell.state.playerX, 100);
-    EXPECT_EQ(shell.state.playerY, 99);
-
-    ASSERT_TRUE(runFrame(shell));
-    EXPECT_EQ(shell.state.playerX, 101);
-    EXPECT_EQ(shell.state.playerY, 98);
-
-    ASSERT_TRUE(runFrame(shell));
-    EXPECT_EQ(shell.state.playerX, 102);
-    EXPECT_EQ(shell.state.playerY, 98);
-}
-
-TEST_F(ShellLoop, OtherButtonsDoNothingDuringPlay)
-{
-    scriptQuietGame();
-    ASSERT_TRUE(runFrame(shell));
-    for (int button : {8, 9, 10, 11, 12, 13, 15, 16, 17, 18}) {
-        for (bool pressed : {true, false}) {
-            pushButton(button, pressed);
-            EXPECT_TRUE(runFrame(shell)) << "button " << button;
-            EXPECT_EQ(shell.state.playerX, 100) << "button " << button;
-            EXPECT_EQ(shell.state.playerY, 100) << "button " << button;
-            EXPECT_EQ(screenPixel(0, 0), mapped(colours::background)) << "button " << button;
-        }
+    const std::pair<int, int> expected[] = {{100, 99}, {101, 98}, {102, 98}};
+    for (const auto &[x, y] : expected) {
+        ASSERT_TRUE(runFrame(shell()));
+        EXPECT_EQ(playerShown(), onScreen(x, y));
     }
-    for (bool held : shell.state.held.held)
-        EXPECT_FALSE(held);
 }
 
 TEST_F(ShellLoop, FramesArePacedByTheirDelay)
@@ -150,7 +190,7 @@ TEST_F(ShellLoop, FramesArePacedByTheirDelay)
     scriptQuietGame();
     const Uint32 start = SDL_GetTicks();
     for (int frame = 0; frame < 20; ++frame)
-        ASSERT_TRUE(runFrame(shell));
+        ASSERT_TRUE(runFrame(shell()));
     EXPECT_GE(SDL_GetTicks() - start, 200u);
 }
 
@@ -159,16 +199,17 @@ TEST_F(ShellLoop, FramesArePacedByTheirDelay)
 TEST_F(ShellLoop, QuitPressEndsTheLoopAtTheEndOfItsFrame)
 {
     scriptQuietGame();
-    ASSERT_TRUE(runFrame(shell));
+    ASSERT_TRUE(runFrame(shell()));
     pushButton(6, true);
-    ASSERT_TRUE(runFrame(shell));
+    ASSERT_TRUE(runFrame(shell()));
 
     pushButton(14, false); // a release alone is no quit
-    EXPECT_TRUE(runFrame(shell));
+    EXPECT_TRUE(runFrame(shell()));
     pushButton(14, true);
-    EXPECT_FALSE(runFrame(shell));
-    EXPECT_EQ(shell.state.playerX, 103); // the frame still ran to its end
-    EXPECT_EQ(playerOnScreen(), std::make_pair(85 + 103, 5 + 100));
+    const std::size_t flipsBefore = flips::count();
+    EXPECT_FALSE(runFrame(shell()));
+    EXPECT_EQ(flips::count(), flipsBefore + 1) << "the quitting frame is still shown";
+    EXPECT_EQ(playerShown(), onScreen(103, 100)); // the frame still ran to its end
 }
 
 TEST_F(ShellLoop, QuitInTheFrameOfAHitStillShowsTheGameOverScreen)
@@ -176,7 +217,7 @@ TEST_F(ShellLoop, QuitInTheFrameOfAHitStillShowsTheGameOverScreen)
     struct Case {
         int nextButton;
         bool nextPressed;
-        Rgb screenAfter; // the game-over picture stays only when quitting by 14
+        Rgb lastShown; // the game-over picture stays only when quitting by 14
     };
     const Case cases[] = {
         {14, false, colours::gameOver},
@@ -184,125 +225,153 @@ TEST_F(ShellLoop, QuitInTheFrameOfAHitStillShowsTheGameOverScreen)
         {13, true, colours::background},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE("then button " + std::to_string(c.nextButton));
         startIn(GameFolder::WithPictures);
         scriptQuietGame();
-        ASSERT_TRUE(runFrame(shell));
+        ASSERT_TRUE(runFrame(shell()));
         placeEnemyOnPlayer();
         pushButton(14, true);
         pushButton(c.nextButton, c.nextPressed);
+        flips::clear();
 
-        EXPECT_FALSE(runFrame(shell)) << "then button " << c.nextButton;
-        EXPECT_EQ(screenPixel(0, 0), mapped(c.screenAfter)) << "then button " << c.nextButton;
-        EXPECT_EQ(screenPixel(200, 120), mapped(c.screenAfter)) << "then button " << c.nextButton;
-        EXPECT_FALSE(shell.state.slots[0].active); // the game was ended
+        EXPECT_FALSE(runFrame(shell()));
+        ASSERT_EQ(flips::count(), 2u);
+        EXPECT_TRUE(wholly(flips::all()[0], colours::gameOver)) << "the game-over picture was shown";
+        EXPECT_TRUE(wholly(flips::all()[1], c.lastShown));
+        EXPECT_FALSE(shell().state.slots[0].active); // the game was ended
     }
 }
 
 // ---- The game-over screen ----
 
+TEST_F(ShellLoop, HitShowsTheGameOverPictureThenTheBareBackgroundThenANewGame)
+{
+    scriptQuietGame();
+    ASSERT_TRUE(runFrame(shell()));
+    placeEnemyOnPlayer();
+    pushButton(13, true); // read by the hit frame: nothing during play
+    pushButton(13, false); // read by the game-over wait
+    flips::clear();
+
+    EXPECT_TRUE(runFrame(shell()));
+    ASSERT_EQ(flips::count(), 2u);
+    EXPECT_TRUE(wholly(flips::all()[0], colours::gameOver));
+    EXPECT_TRUE(wholly(flips::all()[1], colours::background));
+
+    scriptQuietGame();
+    ASSERT_TRUE(runFrame(shell()));
+    ASSERT_EQ(flips::count(), 3u);
+    EXPECT_EQ(flips::last().at(PlayfieldLeft, PlayfieldTop), mapped(colours::white));
+    EXPECT_EQ(flips::last().at(0, 0), mapped(colours::background));
+    EXPECT_EQ(playerShown(), onScreen(100, 100));
+}
+
 TEST_F(ShellLoop, GameOverWaitIgnoresEverythingButNextGameAndQuit)
 {
     scriptQuietGame();
-    ASSERT_TRUE(runFrame(shell));
+    ASSERT_TRUE(runFrame(shell()));
     placeEnemyOnPlayer();
     pushButton(9, true); // read by the frame itself
     for (int button : {0, 6, 8, 12, 15, 18})
         pushButton(button, true);
-    SDL_Event key;
-    key.type = SDL_USEREVENT;
-    SDL_PushEvent(&key);
+    SDL_Event user;
+    user.type = SDL_USEREVENT;
+    SDL_PushEvent(&user);
     pushButton(13, true);
+    flips::clear();
 
-    EXPECT_TRUE(runFrame(shell));
+    EXPECT_TRUE(runFrame(shell()));
     EXPECT_EQ(SDL_PollEvent(nullptr), 0) << "every event before 13 was consumed";
-    EXPECT_EQ(screenPixel(0, 0), mapped(colours::background));
-    EXPECT_EQ(screenPixel(200, 120), mapped(colours::background)); // the bare background, one frame
+    ASSERT_EQ(flips::count(), 2u);
+    EXPECT_TRUE(wholly(flips::last(), colours::background)); // the bare background, one frame
 
     scriptQuietGame();
-    ASSERT_TRUE(runFrame(shell));
-    EXPECT_EQ(screenPixel(85, 5), mapped(colours::white));
-    EXPECT_EQ(shell.state.playerX, 100); // the pressed directions were forgotten
-    EXPECT_EQ(shell.state.playerY, 100);
+    ASSERT_TRUE(runFrame(shell()));
+    EXPECT_EQ(flips::last().at(PlayfieldLeft, PlayfieldTop), mapped(colours::white));
+    EXPECT_EQ(playerShown(), onScreen(100, 100)); // the pressed directions were forgotten
 }
 
 TEST_F(ShellLoop, NextGameHeldThroughAHitRestartsOnItsRelease)
 {
     scriptQuietGame();
-    ASSERT_TRUE(runFrame(shell));
+    ASSERT_TRUE(runFrame(shell()));
     pushButton(13, true); // read during play: does nothing
-    ASSERT_TRUE(runFrame(shell));
+    ASSERT_TRUE(runFrame(shell()));
     placeEnemyOnPlayer();
     pushButton(2, true);   // read by the hit frame
     pushButton(13, false); // read by the game-over wait
 
-    EXPECT_TRUE(runFrame(shell));
-    EXPECT_FALSE(shell.state.slots[0].active);
-    EXPECT_EQ(screenPixel(0, 0), mapped(colours::background));
+    EXPECT_TRUE(runFrame(shell()));
+    EXPECT_FALSE(shell().state.slots[0].active);
+    EXPECT_TRUE(wholly(flips::last(), colours::background));
 
     draws.add({50, 60, 200, 10, 10, 200, 0});
-    ASSERT_TRUE(runFrame(shell));
-    EXPECT_TRUE(shell.state.slots[0].active);
-    EXPECT_EQ(shell.state.playerX, 50);
+    ASSERT_TRUE(runFrame(shell()));
+    EXPECT_TRUE(shell().state.slots[0].active);
+    EXPECT_EQ(playerShown(), onScreen(50, 60));
 }
 
 TEST_F(ShellLoop, DirectionReleasedDuringTheWaitWorksWhenPressedAgain)
 {
     scriptQuietGame();
-    ASSERT_TRUE(runFrame(shell));
+    ASSERT_TRUE(runFrame(shell()));
     pushButton(6, true);
-    ASSERT_TRUE(runFrame(shell));
-    ASSERT_EQ(shell.state.playerX, 101);
+    ASSERT_TRUE(runFrame(shell()));
+    ASSERT_EQ(shell().state.playerX, 101);
 
     placeEnemyOnPlayer();
     pushButton(10, true);  // read by the hit frame, ignored
     pushButton(6, false);  // consumed by the wait
     pushButton(13, true);  // next game
-    ASSERT_TRUE(runFrame(shell));
+    ASSERT_TRUE(runFrame(shell()));
 
     scriptQuietGame();
-    ASSERT_TRUE(runFrame(shell));
-    ASSERT_TRUE(runFrame(shell));
-    EXPECT_EQ(shell.state.playerX, 100); // not held any more
+    ASSERT_TRUE(runFrame(shell()));
+    ASSERT_TRUE(runFrame(shell()));
+    EXPECT_EQ(playerShown(), onScreen(100, 100)); // not held any more
 
     pushButton(6, true);
-    ASSERT_TRUE(runFrame(shell));
-    EXPECT_EQ(shell.state.playerX, 101);
+    ASSERT_TRUE(runFrame(shell()));
+    EXPECT_EQ(playerShown(), onScreen(101, 100));
     pushButton(6, false);
-    ASSERT_TRUE(runFrame(shell));
-    EXPECT_EQ(shell.state.playerX, 101);
+    ASSERT_TRUE(runFrame(shell()));
+    EXPECT_EQ(playerShown(), onScreen(101, 100));
 }
 
 // ---- The score panel across games ----
 
 TEST_F(ShellLoop, SecondGameShowsTheFirstGamesBest)
 {
-    // Two pick-ups in the first game: score 10.
-    draws.add({100, 100, 100, 100, 10, 200, 0, 100, 100, 200, 10, 0, 200, 10, 10, 0});
-    ASSERT_TRUE(runFrame(shell)); // target on the player
-    ASSERT_TRUE(runFrame(shell)); // scored; the next target lands on the player too
-    ASSERT_TRUE(runFrame(shell)); // scored; the last target is far away
-    ASSERT_EQ(shell.state.score, 10);
-    EXPECT_EQ(screenPixel(15 + 7, 80 + 15), mapped(colours::digit(0)));
-    EXPECT_EQ(screenPixel(30 + 7, 80 + 15), mapped(colours::digit(1)));
-    EXPECT_EQ(screenPixel(45 + 7, 80 + 15), mapped(colours::digit(0)));
-
-    placeEnemyOnPlayer();
-    pushButton(13, false); // read by the hit frame, ignored
-    pushButton(13, true);
-    ASSERT_TRUE(runFrame(shell));
-
-    scriptQuietGame();
-    ASSERT_TRUE(runFrame(shell));
     struct Row {
         int y;
         int hundreds, tens, units;
     };
-    const Row rows[] = {{80, 0, 0, 0}, {180, 0, 1, 0}}; // score 000, best 010
-    for (const Row &row : rows) {
-        EXPECT_EQ(screenPixel(15 + 7, row.y + 15), mapped(colours::digit(row.hundreds))) << "row " << row.y;
-        EXPECT_EQ(screenPixel(30 + 7, row.y + 15), mapped(colours::digit(row.tens))) << "row " << row.y;
-        EXPECT_EQ(screenPixel(45 + 7, row.y + 15), mapped(colours::digit(row.units))) << "row " << row.y;
-    }
+    auto expectRows = [this](std::initializer_list<Row> rows) {
+        for (const Row &row : rows) {
+            SCOPED_TRACE("row " + std::to_string(row.y));
+            const FlippedFrame &frame = flips::last();
+            EXPECT_EQ(frame.at(15 + 7, row.y + 15), mapped(colours::digit(row.hundreds)));
+            EXPECT_EQ(frame.at(30 + 7, row.y + 15), mapped(colours::digit(row.tens)));
+            EXPECT_EQ(frame.at(45 + 7, row.y + 15), mapped(colours::digit(row.units)));
+        }
+    };
+
+    // Two pick-ups in the first game: score 10.
+    draws.add({100, 100, 100, 100, 10, 200, 0, 100, 100, 200, 10, 0, 200, 10, 10, 0});
+    ASSERT_TRUE(runFrame(shell())); // target on the player
+    ASSERT_TRUE(runFrame(shell())); // scored; the next target lands on the player too
+    ASSERT_TRUE(runFrame(shell())); // scored; the last target is far away
+    ASSERT_EQ(shell().state.score, 10);
+    expectRows({{80, 0, 1, 0}, {180, 0, 0, 0}});
+
+    placeEnemyOnPlayer();
+    pushButton(13, false); // read by the hit frame, ignored
+    pushButton(13, true);
+    ASSERT_TRUE(runFrame(shell()));
+
+    scriptQuietGame();
+    ASSERT_TRUE(runFrame(shell()));
+    expectRows({{80, 0, 0, 0}, {180, 0, 1, 0}}); // score 000, best 010
 }
 
 // ---- Missing pictures ----
@@ -311,20 +380,23 @@ TEST_F(ShellLoop, GameRunsWithoutPicturesAndStillEndsOnContact)
 {
     startIn(GameFolder::WithoutPictures);
     scriptQuietGame();
-    ASSERT_TRUE(runFrame(shell));
-    ASSERT_TRUE(runFrame(shell));
+    ASSERT_TRUE(runFrame(shell()));
+    ASSERT_TRUE(runFrame(shell()));
 
-    const EnemySlot &enemy = shell.state.slots[0];
+    const EnemySlot &enemy = shell().state.slots[0];
     ASSERT_TRUE(enemy.active);
-    EXPECT_EQ(screenPixel(85 + enemy.x + 4, 5 + enemy.y + 4), mapped(colours::white)) << "enemy invisible";
-    EXPECT_EQ(screenPixel(85 + 200, 5 + 10), mapped(colours::grey)) << "the target is no picture";
-    EXPECT_EQ(screenPixel(0, 0), mapped(Rgb{0, 0, 0})) << "no background: the border stays black";
+    const FlippedFrame &frame = flips::last();
+    const auto [enemyX, enemyY] = onScreen(enemy.x + 4, enemy.y + 4);
+    EXPECT_EQ(frame.at(enemyX, enemyY), mapped(colours::white)) << "enemy invisible";
+    const auto [targetX, targetY] = onScreen(200, 10);
+    EXPECT_EQ(frame.at(targetX, targetY), mapped(colours::grey)) << "the target is no picture";
+    EXPECT_EQ(frame.at(0, 0), mapped(Rgb{0, 0, 0})) << "no background: the border stays black";
 
     placeEnemyOnPlayer();
     pushButton(15, true); // read by the hit frame, ignored
     pushButton(14, true); // quits from the game-over wait
-    EXPECT_FALSE(runFrame(shell));
-    EXPECT_FALSE(shell.state.slots[0].active);
+    EXPECT_FALSE(runFrame(shell()));
+    EXPECT_FALSE(shell().state.slots[0].active);
 }
 
 } // namespace

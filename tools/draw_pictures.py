@@ -2,7 +2,10 @@
 """Draws the game's pictures as uncompressed PPM/PAM files.
 
     draw_pictures.py draw OUTDIR     write every picture into OUTDIR
-    draw_pictures.py check IMGDIR    check the finished files in IMGDIR
+    draw_pictures.py check IMGDIR DECODED_BACKGROUND
+                                     check the finished files in IMGDIR;
+                                     DECODED_BACKGROUND is IMGDIR/fons.jpg
+                                     decoded to a PPM, as the screen shows it
 
 tools/make-pictures.sh runs both and has ImageMagick turn the drawings into
 the PNG and JPEG files under img/. Standard library only.

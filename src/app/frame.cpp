@@ -61,9 +61,8 @@ static void runGameOver(Shell &shell)
     waitForNextGameOrQuit(shell);
 }
 
-bool runFrame(Shell &shell)
+bool playFrame(Shell &shell)
 {
-    SDL_Delay(FrameDelayMs);
     clearPlayfield(shell.screen);
     if (beginFrame(shell.state))
         drawScorePanel(shell.screen, shell.state, shell.assets.digits);
@@ -78,9 +77,14 @@ bool runFrame(Shell &shell)
     movePlayer(shell.state);
     drawPlayer(shell.screen, shell.state, shell.assets);
 
-    if (resolveCollisions(shell.state))
-        runGameOver(shell); /* returns once the player chose */
+    return resolveCollisions(shell.state);
+}
 
+bool runFrame(Shell &shell)
+{
+    SDL_Delay(FrameDelayMs);
+    if (playFrame(shell))
+        runGameOver(shell); /* returns once the player chose */
     SDL_Flip(shell.screen);
     return !shell.quitRequested;
 }

@@ -25,6 +25,13 @@ int startShell(Shell &shell);
  * player asked to quit in it. */
 bool runFrame(Shell &shell);
 
+/* The frame's work between its delay and its flip, in the frame's order:
+ * the rule steps with the drawing and the one input read between them.
+ * Returns whether an enemy hit the player; runFrame then opens the
+ * game-over screen. Also called by the benchmark and the rules tests,
+ * so they run the shell's own order. */
+bool playFrame(Shell &shell);
+
 /* Shuts SDL down and replaces the process with the console's launcher.
  * Returns only if the launcher cannot be started, with main's status. */
 int handOverToLauncher(Shell &shell);

@@ -6,16 +6,16 @@ void spawnEnemy(GameState &state)
 {
     /* The table is full after the 99th pick-up; later pick-ups still score
      * but add no enemy. */
-    if (state.currentSlot >= EnemySlotCount)
+    if (state.pickUpCount >= EnemySlotCount)
         return;
-    EnemySlot &slot = state.slots[state.currentSlot];
+    EnemySlot &slot = state.slots[state.pickUpCount];
     if (slot.active)
         return;
-    slot.x = static_cast<uint16_t>(drawRandom(EnemyMax));
-    slot.y = static_cast<uint16_t>(drawRandom(EnemyMax));
+    slot.x = static_cast<uint16_t>(randomBelow(EnemyMax));
+    slot.y = static_cast<uint16_t>(randomBelow(EnemyMax));
     slot.active = true;
     /* Three, not four: a new enemy heads right, left or down, never up. */
-    slot.heading = static_cast<Heading>(drawRandom(3));
+    slot.heading = static_cast<Heading>(randomBelow(3));
 }
 
 /* An enemy turns in the step that reaches the edge and leaves it in the

@@ -8,15 +8,15 @@ void resetGameState(GameState &state) { memset(&state, 0, sizeof state); }
 
 static void startGame(GameState &state)
 {
-    state.playerX = static_cast<int16_t>(drawRandom(PlayerMax));
-    state.playerY = static_cast<int16_t>(drawRandom(PlayerMax));
+    state.playerX = static_cast<int16_t>(randomBelow(PlayerMax));
+    state.playerY = static_cast<int16_t>(randomBelow(PlayerMax));
 }
 
-/* 0..219 on each axis, the same range as the player's start. */
+/* 0..219 on each axis: the target's box never reaches the far side. */
 static void placeTarget(GameState &state)
 {
-    state.targetX = static_cast<uint16_t>(drawRandom(PlayerMax));
-    state.targetY = static_cast<uint16_t>(drawRandom(PlayerMax));
+    state.targetX = static_cast<uint16_t>(randomBelow(TargetMax));
+    state.targetY = static_cast<uint16_t>(randomBelow(TargetMax));
 }
 
 bool beginFrame(GameState &state)
@@ -24,7 +24,7 @@ bool beginFrame(GameState &state)
     const bool scored = state.pendingPickUp;
     if (scored) {
         state.pendingPickUp = false;
-        state.currentSlot += 1;
+        state.pickUpCount += 1;
         state.score += PointsPerPickUp;
     }
     const bool newGame = !state.slots[0].active;
@@ -45,7 +45,7 @@ void endGame(GameState &state)
     }
     for (int d = 0; d < HeldDirectionCount; ++d)
         state.held.held[d] = false;
-    state.currentSlot = 0;
+    state.pickUpCount = 0;
     state.score = 0;
     state.pendingPickUp = false;
 }

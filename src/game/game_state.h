@@ -21,6 +21,7 @@ enum {
     EnemySize = 8,
 
     PlayerMax = PlayfieldSize - PlayerSize, /* 220 */
+    TargetMax = PlayfieldSize - TargetSize, /* 220 */
     EnemyMax = PlayfieldSize - EnemySize,   /* 222 */
     PointsPerPickUp = 5
 };
@@ -50,13 +51,13 @@ struct EnemySlot {
 };
 
 /* Active slots are always the prefix 0..n-1 of the table: a slot is filled
- * only at currentSlot, which grows by one per pick-up, and endGame clears
+ * only at pickUpCount, which grows by one per pick-up, and endGame clears
  * them all at once. The enemy passes stop at the first inactive slot. */
 struct GameState {
     int16_t playerX, playerY;  /* 0..220 after every move */
     uint16_t targetX, targetY; /* 0..219 */
     EnemySlot slots[EnemySlotCount];
-    int currentSlot; /* this game's pick-ups; the slot spawnEnemy fills */
+    int pickUpCount; /* this game's pick-ups, so also the slot spawnEnemy fills */
     int score;
     int best; /* best score of any finished game this run */
     HeldDirections held;
@@ -74,7 +75,7 @@ void resetGameState(GameState &state);
  * panel must be redrawn. */
 bool beginFrame(GameState &state);
 
-/* Fills the slot at currentSlot if it is free. From the 100th pick-up on
+/* Fills the slot at pickUpCount if it is free. From the 100th pick-up on
  * there is no free slot and no enemy is added. */
 void spawnEnemy(GameState &state);
 

@@ -6,6 +6,6 @@ static int standardRand() { return rand(); }
 
 static RandomSource currentSource = standardRand;
 
-int drawRandom(int divisor) { return currentSource() % divisor; }
+int randomBelow(int divisor) { return currentSource() % divisor; }
 
 void setRandomSource(RandomSource source) { currentSource = source ? source : standardRand; }

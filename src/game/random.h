@@ -4,7 +4,8 @@
 #ifndef SWERVE_RANDOM_H
 #define SWERVE_RANDOM_H
 
-int drawRandom(int divisor);
+/* A value in 0..divisor-1: one raw draw reduced by % divisor. */
+int randomBelow(int divisor);
 
 /* Where the raw values come from: rand() unless a test scripts them.
  * Passing 0 restores rand(). */

@@ -5,9 +5,8 @@
 #include <SDL.h>
 
 /* Called by the playfield and score panel drawing for every picture they
- * show: blits the whole picture, as loaded, with its top-left corner at
- * (x,y). The width and height are the size the layout expects; SDL draws
- * the picture at its own size regardless. A null picture draws nothing. */
-void blitPicture(SDL_Surface *screen, SDL_Surface *picture, int x, int y, int width, int height);
+ * show: blits the whole picture, as loaded and at its own size, with its
+ * top-left corner at (x,y). A null picture draws nothing. */
+void blitPicture(SDL_Surface *screen, SDL_Surface *picture, int x, int y);
 
 #endif

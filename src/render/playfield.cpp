@@ -4,23 +4,28 @@
 
 const SDL_Rect PlayfieldRect = { PlayfieldLeft, PlayfieldTop, PlayfieldSize, PlayfieldSize };
 
-namespace {
-
-/* Fills a box given in playfield pixels. */
-void fillBox(SDL_Surface *screen, int x, int y, int size, Uint32 colour)
+SDL_Rect playfieldBox(int x, int y, int size)
 {
     SDL_Rect box;
     box.x = static_cast<Sint16>(PlayfieldLeft + x);
     box.y = static_cast<Sint16>(PlayfieldTop + y);
     box.w = static_cast<Uint16>(size);
     box.h = static_cast<Uint16>(size);
+    return box;
+}
+
+namespace {
+
+void fillBox(SDL_Surface *screen, int x, int y, int size, Uint32 colour)
+{
+    SDL_Rect box = playfieldBox(x, y, size);
     SDL_FillRect(screen, &box, colour);
 }
 
-/* Blits a sprite whose box is given in playfield pixels. */
-void drawSprite(SDL_Surface *screen, SDL_Surface *picture, int x, int y, int size)
+/* A sprite is drawn at its own size from its box's top-left corner. */
+void drawSprite(SDL_Surface *screen, SDL_Surface *picture, int x, int y)
 {
-    blitPicture(screen, picture, PlayfieldLeft + x, PlayfieldTop + y, size, size);
+    blitPicture(screen, picture, PlayfieldLeft + x, PlayfieldTop + y);
 }
 
 } // namespace
@@ -39,15 +44,15 @@ void drawTarget(SDL_Surface *screen, const GameState &state)
 void drawEnemies(SDL_Surface *screen, const GameState &state, const AssetSet &assets)
 {
     for (int i = 0; i < EnemySlotCount && state.slots[i].active; ++i)
-        drawSprite(screen, assets.enemy[i], state.slots[i].x, state.slots[i].y, EnemySize);
+        drawSprite(screen, assets.enemy[i], state.slots[i].x, state.slots[i].y);
 }
 
 void drawPlayer(SDL_Surface *screen, const GameState &state, const AssetSet &assets)
 {
-    drawSprite(screen, assets.player, state.playerX, state.playerY, PlayerSize);
+    drawSprite(screen, assets.player, state.playerX, state.playerY);
 }
 
 void drawFullScreen(SDL_Surface *screen, SDL_Surface *picture)
 {
-    blitPicture(screen, picture, 0, 0, ScreenWidth, ScreenHeight);
+    blitPicture(screen, picture, 0, 0);
 }

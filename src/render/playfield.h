@@ -23,6 +23,10 @@ enum {
 /* (85, 5, 230, 230): the only part of the screen repainted every frame. */
 extern const SDL_Rect PlayfieldRect;
 
+/* The screen rectangle of a size x size box whose top-left corner is at
+ * (x,y) in playfield pixels. */
+SDL_Rect playfieldBox(int x, int y, int size);
+
 /* Called by the shell first in every frame: paints the playfield white,
  * wiping last frame's target and sprites. */
 void clearPlayfield(SDL_Surface *screen);

@@ -16,7 +16,7 @@ void drawRow(SDL_Surface *screen, int value, int top, const DigitSet &digits)
 
     const int shown[3] = { value / 100, value % 100 / 10, value % 10 == 5 ? 5 : 0 };
     for (int i = 0; i < 3; ++i)
-        blitPicture(screen, digits.digit[shown[i]], ScorePanelLeft + i * DigitWidth, top, DigitWidth, DigitHeight);
+        blitPicture(screen, digits.digit[shown[i]], ScorePanelLeft + i * DigitWidth, top);
 }
 
 } // namespace
