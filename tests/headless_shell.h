@@ -16,7 +16,7 @@ public:
     explicit HeadlessShell(GameFolder::Pictures pictures) : folder_(std::make_unique<GameFolder>(pictures))
     {
         useHeadlessSdl();
-        started_ = startShell(shell) == 0;
+        started_ = startShell(shell, 1) == 0;
         EXPECT_TRUE(started_) << "the shell did not start: " << SDL_GetError();
     }
 

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Plays the built game in a real X window under Xvfb: real key presses from
-# xdotool, screenshots of the window checked at known pixels.
-#   window_test.sh PATH-TO-GAME
+# xdotool, screenshots of the window checked at known pixels. The game is a
+# test build with a fixed seed, so its first game always starts the same
+# way: the player at (66,45), the target at (128,20) and one enemy running
+# right along row 166, far from anything the test does.
+#   window_test.sh PATH-TO-FIXED-SEED-GAME
+# Every wait is for something to show on the screen, with a time limit.
 set -euo pipefail
 
 game=$(realpath "$1")
@@ -14,15 +18,12 @@ fail() {
 # ---- Outside Xvfb: tools, pictures, then run the rest on a fresh display.
 if [ -z "${SWERVE_WINDOW_TEST_DISPLAY:-}" ]; then
     missing=()
-    command -v xvfb-run >/dev/null || missing+=(xvfb)
-    command -v xdotool >/dev/null || missing+=(xdotool)
-    command -v xwininfo >/dev/null || missing+=(x11-utils)
-    { command -v import >/dev/null && convert -version 2>/dev/null | grep -q ImageMagick; } || missing+=(imagemagick)
-    if [ ${#missing[@]} -gt 0 ]; then
-        [ "$(id -u)" -eq 0 ] || fail "needs ${missing[*]}; install them or run tools/test.sh"
-        apt-get update -q >/dev/null
-        DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null
-    fi
+    for tool in xvfb-run xdotool xwininfo import convert; do
+        command -v "$tool" >/dev/null || missing+=("$tool")
+    done
+    [ ${#missing[@]} -eq 0 ] ||
+        fail "missing ${missing[*]} (Debian packages xvfb, xdotool, x11-utils, imagemagick; tools/test.sh installs them)"
+    convert -version 2>/dev/null | grep -q ImageMagick || fail "convert is not ImageMagick's (package imagemagick)"
 
     work=$(mktemp -d /tmp/swerve-window-XXXXXX)
     trap 'rm -rf "$work"' EXIT
@@ -55,18 +56,20 @@ trap 'kill $pid 2>/dev/null || true' EXIT
 
 window=$(timeout 20 xdotool search --sync --name '^swerve$' | head -n 1) || fail "no window named swerve"
 xdotool windowfocus --sync "$window"
-sleep 0.5
 
 capture() { import -window "$window" "$shot"; }
 
 # The colour of one pixel of the last capture, as #RRGGBB.
 pixel() { convert "$shot" -crop "1x1+$1+$2" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n 1; }
 
-# The playfield position of the player's top-left pixel, as "x y".
-player() {
+# The playfield position of the first pixel of a colour in the last
+# capture, as "x y", or nothing.
+find_colour() {
     convert "$shot" -crop 230x230+85+5 +repage -depth 8 txt:- |
-        grep -m 1 '#0000FF' | sed 's/^\([0-9]*\),\([0-9]*\):.*/\1 \2/'
+        grep -m 1 "$1" | sed 's/^\([0-9]*\),\([0-9]*\):.*/\1 \2/' || true
 }
+player() { find_colour '#0000FF'; }
+enemy() { find_colour '#FF0000'; }
 
 # Whether a pixel is the given #RRGGBB colour, give or take the rounding of
 # the 16-bit screen's conversion to the window's 24 bits.
@@ -80,11 +83,36 @@ is_colour() {
     done
 }
 
-game_over() { is_colour 0 0 '#FF00FF'; }
+# Captures until the condition (a command) holds, for at most 20 s.
+wait_for() {
+    local what=$1
+    shift
+    local deadline=$((SECONDS + 20))
+    until capture && "$@"; do
+        [ $SECONDS -lt $deadline ] || fail "gave up waiting until $what"
+    done
+}
 
-# The playfield is white from (85,5) to (314,234), the background around it.
-capture
-game_over && { xdotool key Return; sleep 0.3; capture; }
+# Holds once the enemy has moved at least 5 pixels from "$1": at least five
+# frames have been played since.
+enemy_moved_from() {
+    local now x0 x
+    now=$(enemy)
+    [ -n "$now" ] || return 1
+    read -r x0 _ <<<"$1"
+    read -r x _ <<<"$now"
+    [ $((x > x0 ? x - x0 : x0 - x)) -ge 5 ]
+}
+player_is() { [ "$(player)" = "$1" ]; }
+player_right_of() {
+    local x
+    read -r x _ <<<"$(player)"
+    [ -n "$x" ] && [ "$x" -gt "$1" ]
+}
+
+# The first frame: the white playfield from (85,5) to (314,234), the
+# background around it, and the player where the seed puts it.
+wait_for "the first game shows the player at (66,45)" player_is "66 45"
 for corner in "85 5" "314 234" "314 5" "85 234"; do
     is_colour $corner '#FFFFFF' || fail "playfield pixel ($corner) is $(pixel $corner), not white"
 done
@@ -92,48 +120,27 @@ for outside in "84 5" "85 4" "315 234" "314 235"; do
     is_colour $outside '#00FFFF' || fail "border pixel ($outside) is $(pixel $outside), not the background"
 done
 
-# Holding the right arrow moves the player right; releasing it stops it. An
-# enemy may end the game meanwhile: then start the next one and try again.
-moved=no
-for attempt in 1 2 3 4 5; do
-    capture
-    if game_over; then xdotool key Return; sleep 0.3; continue; fi
-    start=$(player) || true
-    [ -n "$start" ] || fail "no player on screen"
-    read -r x0 y0 <<<"$start"
-    if [ "$x0" -gt 150 ]; then
-        xdotool keydown Left; sleep 1; xdotool keyup Left; sleep 0.2
-        continue
-    fi
-
-    xdotool keydown Right
-    sleep 0.5
-    capture; held=$(player) || true
-    xdotool keyup Right
-    sleep 0.3
-    capture; released=$(player) || true
-    sleep 0.5
-    capture; later=$(player) || true
-    if game_over || [ -z "$held" ] || [ -z "$released" ] || [ -z "$later" ]; then
-        xdotool key Return; sleep 0.3; continue
-    fi
-
-    read -r xh yh <<<"$held"
-    [ "$xh" -gt "$x0" ] || fail "holding Right did not move the player: x $x0 -> $xh"
-    [ "$yh" = "$y0" ] || fail "holding Right moved the player vertically: y $y0 -> $yh"
-    [ "$released" = "$later" ] || fail "the player kept moving after Right was released: $released -> $later"
-    moved=yes
-    break
-done
-[ $moved = yes ] || fail "every attempt ended in a game over"
+# Holding the right arrow moves the player right along its row; once it is
+# released the player stays put while the game plays on.
+xdotool keydown Right
+wait_for "holding Right moves the player" player_right_of 66
+xdotool keyup Right
+start=$(enemy)
+wait_for "the game plays on after the release" enemy_moved_from "$start"
+released=$(player)
+read -r x y <<<"$released"
+[ "$y" = 45 ] || fail "holding Right moved the player vertically: y 45 -> $y"
+start=$(enemy)
+wait_for "the game plays on" enemy_moved_from "$start"
+[ "$(player)" = "$released" ] || fail "the player kept moving after Right was released: $released -> $(player)"
 
 # Escape quits; away from the console there is no launcher, so the status is 0.
 xdotool key Escape
-for _ in $(seq 50); do
-    kill -0 $pid 2>/dev/null || break
+deadline=$((SECONDS + 10))
+while kill -0 $pid 2>/dev/null; do
+    [ $SECONDS -lt $deadline ] || fail "the game did not end after Escape"
     sleep 0.1
 done
-kill -0 $pid 2>/dev/null && fail "the game did not end after Escape"
 status=0
 wait $pid || status=$?
 [ $status -eq 0 ] || fail "the game ended with status $status"

@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game needs, only those still missing.
-#   install-deps.sh play   what building and playing need
+# Installs the Debian packages a task needs, only those still missing. The
+# one place the project installs anything; scripts name what they need:
+#   install-deps.sh play   what building and playing need (the default)
 #   install-deps.sh test   that, plus the test tools
-#   install-deps.sh bench  what building and playing need, plus Google
-#                          Benchmark and valgrind for tools/bench.sh
+#   install-deps.sh bench  that, plus Google Benchmark and valgrind
+#   install-deps.sh arm    the ARM cross compiler and qemu-arm
+# Several may be given at once.
 set -euo pipefail
 
 packages=(g++ cmake make pkg-config libsdl1.2-compat-dev libsdl-image1.2-dev)
-if [ "${1:-play}" = test ]; then
-    packages+=(libgtest-dev xvfb xdotool x11-utils imagemagick)
-fi
-if [ "${1:-play}" = bench ]; then
-    packages+=(libbenchmark-dev valgrind)
-fi
+for group in "${@:-play}"; do
+    case $group in
+        play) ;;
+        test) packages+=(libgtest-dev xvfb xdotool x11-utils imagemagick) ;;
+        bench) packages+=(libbenchmark-dev valgrind) ;;
+        arm) packages+=(g++-arm-linux-gnueabi qemu-user) ;;
+        *) echo "install-deps.sh: no such group: $group" >&2; exit 2 ;;
+    esac
+done
 
 missing=()
 for package in "${packages[@]}"; do
@@ -26,4 +31,5 @@ echo "Installing: ${missing[*]}"
 run_as_root=()
 [ "$(id -u)" -ne 0 ] && run_as_root=(sudo)
 "${run_as_root[@]}" apt-get update -q
-DEBIAN_FRONTEND=noninteractive "${run_as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+DEBIAN_FRONTEND=noninteractive "${run_as_root[@]}" apt-get install -y -q --no-install-recommends \
+    -o DPkg::Lock::Timeout=600 "${missing[@]}"

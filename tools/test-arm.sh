@@ -12,20 +12,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(g++-arm-linux-gnueabi qemu-user cmake make pkg-config)
-missing=()
-for package in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-        missing+=("$package")
-    fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}"
-    run_as_root=()
-    [ "$(id -u)" -ne 0 ] && run_as_root=(sudo)
-    "${run_as_root[@]}" apt-get update -q
-    DEBIAN_FRONTEND=noninteractive "${run_as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+bash tools/install-deps.sh arm
 
 root=$PWD/build-arm
 sysroot=$root/sysroot

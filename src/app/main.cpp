@@ -1,13 +1,26 @@
 /* swerve: steer the ball, take the grey targets, dodge the bouncing crowd. */
 #include "shell.h"
 
+#include <time.h>
+
+/* The clock seeds the random draws. A test build sets a fixed seed, so that
+ * its games replay exactly. */
+static unsigned startingSeed()
+{
+#ifdef SWERVE_FIXED_SEED
+    return SWERVE_FIXED_SEED;
+#else
+    return static_cast<unsigned>(time(NULL));
+#endif
+}
+
 /* One game for the whole run; kept out of main's stack frame because of its
  * size on the console. */
 static Shell shell;
 
 int main(int, char **)
 {
-    const int status = startShell(shell);
+    const int status = startShell(shell, startingSeed());
     if (status != 0)
         return status;
     while (runFrame(shell)) {

@@ -16,10 +16,10 @@ struct Shell {
     bool quitRequested; /* lives for one frame */
 };
 
-/* Loads the pictures, seeds rand(), starts SDL, opens joystick 0 and the
- * 320x240 screen, and draws the background. Returns 0 when the game can run,
- * otherwise the exit status. */
-int startShell(Shell &shell);
+/* Loads the pictures, seeds rand() with the given seed, starts SDL, opens
+ * joystick 0 and the 320x240 screen, and draws the background. Returns 0
+ * when the game can run, otherwise the exit status. */
+int startShell(Shell &shell, unsigned seed);
 
 /* One frame of play, game-over screen included. Returns false when the
  * player asked to quit in it. */

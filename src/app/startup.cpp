@@ -7,9 +7,8 @@
 
 #include <stdio.h>
 #include <stdlib.h>
-#include <time.h>
 
-int startShell(Shell &shell)
+int startShell(Shell &shell, unsigned seed)
 {
     resetGameState(shell.state); /* every slot inactive, heading right */
     shell.quitRequested = false;
@@ -17,7 +16,7 @@ int startShell(Shell &shell)
 
     /* Picture loading works before SDL starts. */
     loadSpritesAndDigits(shell.assets);
-    srand(static_cast<unsigned>(time(NULL)));
+    srand(seed);
 
     if (!desktopDisplayAvailable())
         return 1;
