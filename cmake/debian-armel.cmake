@@ -42,9 +42,11 @@ set(ENV{PKG_CONFIG_LIBDIR}
 unset(ENV{PKG_CONFIG_PATH})
 
 # SDL's own dependencies (sound, X11, ...) are found at link time here.
+# Each flag is quoted for the shell that runs the link, so that a sysroot
+# path with a space in it stays one argument.
 set(_swerve_link "")
 foreach(dir lib/${SWERVE_ARM_TRIPLET} usr/lib/${SWERVE_ARM_TRIPLET} usr/lib/${SWERVE_ARM_TRIPLET}/pulseaudio)
-    string(APPEND _swerve_link " -Wl,-rpath-link,${_swerve_sysroot}/${dir}")
+    string(APPEND _swerve_link " \"-Wl,-rpath-link,${_swerve_sysroot}/${dir}\"")
 endforeach()
 set(CMAKE_EXE_LINKER_FLAGS_INIT "${_swerve_link}")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "${_swerve_link}")

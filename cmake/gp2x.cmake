@@ -48,8 +48,8 @@ if(NOT _gp2x_in_try_compile)
 "Name: sdl
 Description: SDL 1.2 of the GP2X toolchain
 Version: 1.2
-Cflags: -I${GP2X_SYSROOT}/include/SDL -I${GP2X_SYSROOT}/include -D_GNU_SOURCE=1 -D_REENTRANT
-Libs: -L${GP2X_SYSROOT}/lib ${GP2X_SDL_LIBS}
+Cflags: \"-I${GP2X_SYSROOT}/include/SDL\" \"-I${GP2X_SYSROOT}/include\" -D_GNU_SOURCE=1 -D_REENTRANT
+Libs: \"-L${GP2X_SYSROOT}/lib\" ${GP2X_SDL_LIBS}
 ")
     file(WRITE "${_gp2x_pc}/SDL_image.pc"
 "Name: SDL_image

@@ -198,8 +198,12 @@ protected:
 
 TEST_F(ProgramRun, FailingVideoModeIsReportedWithStatusOne)
 {
+    // LD_PRELOAD splits its value at spaces and colons, which a checkout's
+    // path may hold: preload the library through a link in the game folder.
+    const std::filesystem::path library = folder.path() / "libfailing_video_mode.so";
+    std::filesystem::create_symlink(SWERVE_FAILING_VIDEO_MODE_LIBRARY, library);
     Environment environment = headlessEnvironment();
-    environment["LD_PRELOAD"] = SWERVE_FAILING_VIDEO_MODE_LIBRARY;
+    environment["LD_PRELOAD"] = library.string();
     const Outcome run = runToEnd(SWERVE_GAME, environment);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.standardError, "Couldn't set video mode: no 320x240 screen in this test\n");

@@ -58,9 +58,10 @@ mkdir -p "$standin"
 ln -sfn "$sysroot/usr/include" "$standin/include"
 ln -sfn "$sysroot/usr/lib/arm-linux-gnueabi" "$standin/lib"
 console_dir=$root/console
+# Quoted for the shell that runs the link: the path may hold a space.
 rpath_link=""
 for dir in lib/arm-linux-gnueabi usr/lib/arm-linux-gnueabi usr/lib/arm-linux-gnueabi/pulseaudio; do
-    rpath_link+=" -Wl,-rpath-link,$sysroot/$dir"
+    rpath_link+=" \"-Wl,-rpath-link,$sysroot/$dir\""
 done
 cmake -S . -B "$console_dir" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/gp2x.cmake" \
     -DGP2X_TOOLCHAIN_PREFIX=arm-linux-gnueabi- -DGP2X_SYSROOT="$standin" \

@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test twice: a plain
-# build, and one under AddressSanitizer and UBSan.
+# Installs what is missing, then builds and runs every test three times: a
+# plain build, one under AddressSanitizer and UBSan, and the console build's
+# configuration (SWERVE_CONSOLE: the console's buttons only), natively.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh test
 
 jobs=$(nproc)
-for variant in plain sanitize; do
+for variant in plain sanitize console; do
     dir=build-test-$variant
-    sanitize=OFF
-    [ $variant = sanitize ] && sanitize=ON
+    options=(-DCMAKE_BUILD_TYPE=Debug)
+    [ $variant = sanitize ] && options+=(-DSWERVE_SANITIZE=ON)
+    [ $variant = console ] && options+=(-DSWERVE_CONSOLE=ON)
     echo "== $variant build"
-    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DSWERVE_SANITIZE=$sanitize
+    cmake -S . -B "$dir" "${options[@]}"
     cmake --build "$dir" -j "$jobs"
-    ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+    ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$jobs"
 done
