@@ -36,7 +36,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-set(ENV{PKG_CONFIG_SYSROOT_DIR} "${_swerve_sysroot}")
+# tools/arm-sysroot.sh has put the sysroot in front of the pkg-config files'
+# folders already.
+unset(ENV{PKG_CONFIG_SYSROOT_DIR})
 set(ENV{PKG_CONFIG_LIBDIR}
     "${_swerve_sysroot}/usr/lib/${SWERVE_ARM_TRIPLET}/pkgconfig:${_swerve_sysroot}/usr/share/pkgconfig")
 unset(ENV{PKG_CONFIG_PATH})

@@ -25,7 +25,7 @@ dev_packages=(libsdl1.2-dev libsdl-image1.2-dev libgtest-dev)
 runtime_packages=(libsdl1.2debian libsdl-image1.2 libstdc++6 libc6)
 
 stamp=$root/sysroot.stamp
-wanted="${dev_packages[*]} | ${runtime_packages[*]}"
+wanted="${dev_packages[*]} | ${runtime_packages[*]} | pkg-config folders under the sysroot"
 if [ -f "$stamp" ] && [ "$(head -n 1 "$stamp")" = "$wanted" ] && [ -d "$sysroot" ]; then
     echo "ARM sysroot is ready: $sysroot"
     exit 0
@@ -77,6 +77,19 @@ while IFS= read -r -d '' link; do
         /*) ln -sfn "$(realpath -m --relative-to="$(dirname "$link")" "$sysroot$target")" "$link" ;;
     esac
 done < <(find "$sysroot" -type l -print0)
+
+# pkg-config files name absolute folders on the target (prefix=/usr). They
+# get the sysroot in front, its spaces escaped as pkg-config writes them, so
+# that a checkout path with a space in it works. (PKG_CONFIG_SYSROOT_DIR
+# would do the same but leaves such spaces unescaped in what it prints.)
+escaped=${sysroot//\\/\\\\}
+escaped=${escaped// /\\ }
+sed_escaped=$(printf '%s' "$escaped" | sed 's/[\\&#]/\\&/g')
+for pc in "$sysroot"/usr/lib/arm-linux-gnueabi/pkgconfig/*.pc "$sysroot"/usr/share/pkgconfig/*.pc; do
+    if [ -e "$pc" ]; then
+        sed -i -E "s#^([A-Za-z_][A-Za-z0-9_.]*)=/#\\1=$sed_escaped/#" "$pc"
+    fi
+done
 
 {
     echo "$wanted"
