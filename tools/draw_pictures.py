@@ -6,9 +6,11 @@
                                      check the finished files in IMGDIR;
                                      DECODED_BACKGROUND is IMGDIR/fons.jpg
                                      decoded to a PPM, as the screen shows it
+    draw_pictures.py icon OUTDIR     write the desktop icon's 16x16 drawing
 
 tools/make-pictures.sh runs both and has ImageMagick turn the drawings into
-the PNG and JPEG files under img/. Standard library only.
+the PNG and JPEG files under img/; tools/make-desktop-icons.sh scales the
+icon up for the desktop menu. Standard library only.
 
 Screen layout the pictures are drawn around (320x240):
   - the white playfield is (85, 5, 230, 230), repainted by the game each frame;
@@ -459,6 +461,18 @@ def draw_gameover():
     return c
 
 
+# --- desktop icon -------------------------------------------------------
+ICON_SIZE = 16
+
+
+def draw_icon():
+    """The player's ball, 14 px across with a pixel of room around it: the
+    smallest icon a menu shows, which the larger ones enlarge pixel for pixel."""
+    c = Canvas(ICON_SIZE, ICON_SIZE, (0, 0, 0), alpha=0.0)
+    paste(c, draw_ball(ICON_SIZE - 2, PLAYER_BASE), 1, 1)
+    return c
+
+
 # --- checks on the finished files --------------------------------------
 def read_ppm(path):
     with open(path, "rb") as f:
@@ -511,6 +525,9 @@ def main(argv):
             draw_digit(d).write(os.path.join(out, "%d.ppm" % d), False)
         draw_background().write(os.path.join(out, "fons.ppm"), False)
         draw_gameover().write(os.path.join(out, "gameover.ppm"), False)
+        return 0
+    if len(argv) == 3 and argv[1] == "icon":
+        draw_icon().write(os.path.join(argv[2], "icon.pam"), True)
         return 0
     if len(argv) == 4 and argv[1] == "check":
         return 0 if check(argv[2], argv[3]) else 1

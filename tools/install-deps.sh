@@ -5,6 +5,7 @@
 #   install-deps.sh test   that, plus the test tools
 #   install-deps.sh bench  that, plus Google Benchmark and valgrind
 #   install-deps.sh arm    the ARM cross compiler and qemu-arm
+#   install-deps.sh package  what building the Debian package needs
 # Several may be given at once.
 set -euo pipefail
 
@@ -12,7 +13,10 @@ packages=(g++ cmake make pkg-config libsdl1.2-compat-dev libsdl-image1.2-dev)
 for group in "${@:-play}"; do
     case $group in
         play) ;;
-        test) packages+=(libgtest-dev xvfb xdotool x11-utils imagemagick) ;;
+        test) packages+=(libgtest-dev xvfb xdotool x11-utils imagemagick)
+            # tools/test-package.sh: the package, lintian, the menu entry
+            packages+=(dpkg-dev lintian desktop-file-utils libglib2.0-bin) ;;
+        package) packages+=(dpkg-dev) ;;
         bench) packages+=(libbenchmark-dev valgrind) ;;
         arm) packages+=(g++-arm-linux-gnueabi qemu-user) ;;
         *) echo "install-deps.sh: no such group: $group" >&2; exit 2 ;;
