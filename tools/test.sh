@@ -2,6 +2,8 @@
 # Installs what is missing, then builds and runs every test three times: a
 # plain build, one under AddressSanitizer and UBSan, and the console build's
 # configuration (SWERVE_CONSOLE: the console's buttons only), natively.
+# Then the Debian package is built, installed, played and removed again
+# (tools/test-package.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh test
@@ -17,3 +19,5 @@ for variant in plain sanitize console; do
     cmake --build "$dir" -j "$jobs"
     ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$jobs"
 done
+echo "== Debian package"
+bash tools/test-package.sh
