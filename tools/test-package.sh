@@ -102,7 +102,8 @@ if [ "${1:-}" = play-installed ]; then
     [ ! -s "$work/errors" ] || fail "the game said: $(cat "$work/errors")"
 
     # Through the menu entry, as a desktop starts it: three times the size.
-    gio launch /usr/share/applications/swerve.desktop &
+    # (GLib's settings kept in memory: nothing written to the home folder.)
+    GSETTINGS_BACKEND=memory gio launch /usr/share/applications/swerve.desktop &
     launcher=$!
     window=$(find_window)
     game_pid=$(xdotool getwindowpid "$window")
@@ -164,6 +165,7 @@ remove_package() {
     exit $status
 }
 trap remove_package EXIT
+trap 'exit 130' INT TERM HUP
 
 echo "== installing $deb"
 DEBIAN_FRONTEND=noninteractive "${run_as_root[@]}" apt-get install -y -q --no-install-recommends \
