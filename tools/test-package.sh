@@ -34,7 +34,9 @@ if [ "${1:-}" = play-installed ]; then
         sleep 0.5
         echo "$window"
     }
-    # Escape ends the game, with status 0 away from the console.
+    # Escape ends the game. Started by this shell, it must end with status
+    # 0, as away from the console; started by the launcher, it is not this
+    # shell's child ("not-ours") and only its end can be seen.
     quit_with_escape() {
         xdotool key Escape
         for _ in $(seq 50); do
@@ -43,7 +45,7 @@ if [ "${1:-}" = play-installed ]; then
         done
         kill -0 "$game_pid" 2>/dev/null && fail "the game did not end after Escape"
         local status=0
-        wait "$game_pid" || status=$?
+        [ "${1:-}" = not-ours ] || wait "$game_pid" || status=$?
         game_pid=
         [ $status -eq 0 ] || fail "the game ended with status $status"
     }
@@ -109,13 +111,7 @@ if [ "${1:-}" = play-installed ]; then
     game_pid=$(xdotool getwindowpid "$window")
     size=$(xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
     [ "$size" = 960x720 ] || fail "the menu entry opened a $size window, not 960x720"
-    xdotool key Escape
-    for _ in $(seq 50); do
-        kill -0 "$game_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$game_pid" 2>/dev/null && fail "the game started from the menu did not end after Escape"
-    game_pid=
+    quit_with_escape not-ours
     wait $launcher || true
     echo "the installed game drew its pictures and quit"
     exit 0
@@ -137,7 +133,8 @@ debs=(build-package/swerve_*.deb)
 deb=$PWD/${debs[0]}
 
 # lintian: nothing beyond the one error that bin/ rather than games/ brings.
-report=$(lintian --pedantic --info "$deb" 2>/dev/null | grep -v '^N:' || true)
+# (--fail-on none: a non-zero status then means lintian itself failed.)
+report=$(lintian --fail-on none --pedantic --info "$deb" 2>/dev/null) || fail "lintian did not run on $deb"
 unexpected=$(grep -v '^E: swerve: package-section-games-but-contains-no-game$' <<<"$report" | grep '^[EW]:' || true)
 [ -z "$unexpected" ] || fail "lintian: $unexpected"
 
