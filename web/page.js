@@ -1,0 +1,135 @@
+// The page around the game: loads it once, fits it to the window, hands it
+// the keys, and starts a fresh run of it whenever the player asks for one.
+(function () {
+  'use strict';
+
+  var GameWidth = 320, GameHeight = 240, DefaultScale = 3;
+  var screen = document.getElementById('screen');
+  var message = document.getElementById('message');
+  var restart = document.getElementById('restart');
+
+  var game = null; // files of the game, loaded once: {wasm, data}
+  var keyHandlers = null; // the running game's key listeners, by event type
+  var state = 'loading'; // loading, running, ended or failed
+
+  function say(text, failure) {
+    message.textContent = text;
+    message.className = failure ? 'failure' : '';
+    fitScreen();
+  }
+
+  function fail(text) {
+    state = 'failed';
+    keyHandlers = null;
+    restart.hidden = true;
+    say(text + ' Reload the page to try again.', true);
+  }
+
+  // The largest whole number of device pixels per game pixel that fits the
+  // window, but no more than three CSS pixels' worth.
+  function fitScreen() {
+    var ratio = window.devicePixelRatio || 1;
+    var other = document.querySelector('main').offsetHeight - screen.offsetHeight;
+    var room = Math.min((window.innerWidth - 16) / GameWidth,
+                        (window.innerHeight - other) / GameHeight) * ratio;
+    var scale = Math.max(1, Math.min(Math.round(DefaultScale * ratio), Math.floor(room)));
+    screen.style.setProperty('--screen-width', GameWidth * scale / ratio + 'px');
+    screen.style.setProperty('--screen-height', GameHeight * scale / ratio + 'px');
+  }
+
+  // Keys go to the running game from anywhere on the page, no click needed.
+  // The browser's own shortcuts stay the browser's.
+  function isBrowserShortcut(event) {
+    return event.ctrlKey || event.altKey || event.metaKey || event.key === 'Tab' ||
+        /^F\d+$/.test(event.key);
+  }
+  ['keydown', 'keyup', 'keypress'].forEach(function (type) {
+    document.addEventListener(type, function (event) {
+      if (state === 'ended' && type === 'keydown' && event.key === 'Enter' &&
+          event.target !== restart) {
+        event.preventDefault();
+        start();
+        return;
+      }
+      if (state === 'running' && keyHandlers && keyHandlers[type] && !isBrowserShortcut(event)) {
+        keyHandlers[type](event); // the game's SDL also keeps the page from scrolling
+      } else if (type === 'keydown' && /^Arrow/.test(event.key)) {
+        event.preventDefault();
+      }
+    });
+  });
+
+  function load(file) {
+    return fetch(file).then(function (response) {
+      if (!response.ok) throw new Error(file + ' did not load (HTTP ' + response.status + ')');
+      return response.arrayBuffer();
+    }, function () {
+      throw new Error(file + ' did not load');
+    });
+  }
+
+  function loadScript(file) {
+    return new Promise(function (resolve, reject) {
+      var script = document.createElement('script');
+      script.src = file;
+      script.onload = resolve;
+      script.onerror = function () { reject(new Error(file + ' did not load')); };
+      document.body.appendChild(script);
+    });
+  }
+
+  // Each run gets a new instance of the game on a new canvas, built from the
+  // files loaded at the start: nothing of the last run is left, and nothing
+  // is fetched again.
+  function start() {
+    state = 'running';
+    restart.hidden = true;
+    say('');
+    var canvas = document.createElement('canvas');
+    canvas.width = GameWidth;
+    canvas.height = GameHeight;
+    screen.replaceChildren(canvas);
+    var handlers = {};
+    keyHandlers = handlers;
+    createSwerve({
+      canvas: canvas,
+      keyboardListeningElement: {
+        addEventListener: function (type, listener) { handlers[type] = listener; }
+      },
+      wasmBinary: game.wasm,
+      getPreloadedPackage: function () { return game.data.slice(0); },
+      print: function (text) { console.log(text); },
+      // The game writes to standard error only when it cannot start.
+      printErr: function (text) { fail('swerve could not start: ' + text + '.'); },
+      onAbort: function (what) { fail('swerve stopped: ' + what + '.'); },
+      onGameEnded: function () {
+        if (state !== 'running') return;
+        state = 'ended';
+        keyHandlers = null;
+        restart.hidden = false;
+        say('The game has ended. Press Enter or the button to play again.');
+      }
+    }).catch(function (error) {
+      fail('swerve could not start: ' + error.message + '.');
+    });
+  }
+
+  restart.addEventListener('click', start);
+  window.addEventListener('resize', fitScreen);
+  window.addEventListener('error', function (event) {
+    fail('swerve stopped: ' + event.message + '.');
+  });
+  fitScreen();
+
+  if (typeof WebAssembly !== 'object') {
+    fail('swerve needs WebAssembly, which this browser does not offer.');
+    return;
+  }
+  Promise.all([load('swerve.wasm'), load('swerve.data'), loadScript('swerve.js')])
+    .then(function (files) {
+      game = {wasm: files[0], data: files[1]};
+      start();
+    }, function (error) {
+      fail('swerve could not load its files: ' + error.message + '.');
+    });
+})();
