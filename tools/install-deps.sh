@@ -6,6 +6,9 @@
 #   install-deps.sh bench  that, plus Google Benchmark and valgrind
 #   install-deps.sh arm    the ARM cross compiler and qemu-arm
 #   install-deps.sh package  what building the Debian package needs
+#   install-deps.sh web    Emscripten, for the browser build
+#   install-deps.sh browser  Chromium and npm, for the browser test and
+#                          tools/web-bench.sh
 # Several may be given at once.
 set -euo pipefail
 
@@ -19,6 +22,10 @@ for group in "${@:-play}"; do
         package) packages+=(dpkg-dev) ;;
         bench) packages+=(libbenchmark-dev valgrind) ;;
         arm) packages+=(g++-arm-linux-gnueabi qemu-user) ;;
+        web) packages+=(emscripten) ;;
+        # A node from elsewhere (NodeSource's) brings its own npm, which
+        # conflicts with Debian's.
+        browser) packages+=(chromium); command -v npm >/dev/null || packages+=(npm) ;;
         *) echo "install-deps.sh: no such group: $group" >&2; exit 2 ;;
     esac
 done

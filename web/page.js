@@ -29,7 +29,10 @@
   // window, but no more than three CSS pixels' worth.
   function fitScreen() {
     var ratio = window.devicePixelRatio || 1;
-    var other = document.querySelector('main').offsetHeight - screen.offsetHeight;
+    var other = 16; // the page's padding
+    Array.prototype.forEach.call(screen.parentNode.children, function (element) {
+      if (element !== screen && element.offsetHeight) other += element.offsetHeight + 8;
+    });
     var room = Math.min((window.innerWidth - 16) / GameWidth,
                         (window.innerHeight - other) / GameHeight) * ratio;
     var scale = Math.max(1, Math.min(Math.round(DefaultScale * ratio), Math.floor(room)));

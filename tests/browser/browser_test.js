@@ -1,0 +1,319 @@
+// The web build in Debian's Chromium, headless: the page, the first frame,
+// steering, the game-over screen, quitting and restarting, and the page's
+// words when it cannot run the game. Every wait is on a condition read
+// back from the canvas or the page, never a fixed sleep.
+//   node browser_test.js SITE-FOLDER [--screenshot FILE]
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const {fail, startBrowser, openGame} = require('./harness.js');
+
+const [site, option, screenshotFile] = process.argv.slice(2);
+if (!site || (option && option !== '--screenshot')) fail('usage: node browser_test.js SITE [--screenshot FILE]');
+
+const WaitMs = 30000;
+const imgDir = path.join(__dirname, '..', '..', 'img');
+
+// Decodes the background and the game-over picture in the page, with the
+// same decoder the game's pictures go through, for comparison.
+async function loadReferences(page) {
+  const dataUrl = (name) => 'data:image/jpeg;base64,' + fs.readFileSync(path.join(imgDir, name)).toString('base64');
+  await page.evaluate(async (background, gameOver) => {
+    async function decode(url) {
+      const image = new Image();
+      image.src = url;
+      await image.decode();
+      const canvas = document.createElement('canvas');
+      canvas.width = 320;
+      canvas.height = 240;
+      const context = canvas.getContext('2d');
+      context.drawImage(image, 0, 0);
+      return context.getImageData(0, 0, 320, 240).data;
+    }
+    window.swerveReference = {background: await decode(background), gameOver: await decode(gameOver)};
+  }, dataUrl('fons.jpg'), dataUrl('gameover.jpg'));
+}
+
+// Reads the canvas (or a run's kept first frame) back in the page: how much
+// of the screen is the game-over picture, of the playfield is white, of the
+// border right of the score panel is the background; the player's box (its
+// blue pixels) and the red enemy pixel nearest to the player's centre.
+function lookAt(which) {
+  const probe = window.swerveProbe, reference = window.swerveReference;
+  let pixels;
+  if (which === 'screen') {
+    const canvas = document.querySelector('#screen canvas');
+    if (!canvas) return null;
+    pixels = canvas.getContext('2d').getImageData(0, 0, 320, 240).data;
+  } else {
+    pixels = probe.firstFrames[which].pixels;
+  }
+  const like = (picture, i) => Math.abs(pixels[i] - picture[i]) <= 3 &&
+      Math.abs(pixels[i + 1] - picture[i + 1]) <= 3 && Math.abs(pixels[i + 2] - picture[i + 2]) <= 3;
+  const inField = (x, y) => x >= 85 && x < 315 && y >= 5 && y < 235;
+  let gameOver = 0, border = 0, borderTotal = 0, white = 0;
+  let player = null;
+  const red = [];
+  for (let y = 0; y < 240; ++y) {
+    for (let x = 0; x < 320; ++x) {
+      const i = (y * 320 + x) * 4, r = pixels[i], g = pixels[i + 1], b = pixels[i + 2];
+      if (like(reference.gameOver, i)) gameOver += 1;
+      if (!inField(x, y)) {
+        if (x >= 85) {
+          borderTotal += 1;
+          if (like(reference.background, i)) border += 1;
+        }
+        continue;
+      }
+      if (r === 255 && g === 255 && b === 255) {
+        white += 1;
+      } else if (b > r + 40 && b > g + 20) {
+        if (!player) player = {left: x, top: y, right: x, bottom: y};
+        player.left = Math.min(player.left, x);
+        player.right = Math.max(player.right, x);
+        player.bottom = y;
+      } else if (r > b + 40 && r > g + 30) {
+        red.push([x, y]);
+      }
+    }
+  }
+  let enemy = null;
+  if (player) {
+    const cx = (player.left + player.right) / 2, cy = (player.top + player.bottom) / 2;
+    let best = Infinity;
+    for (const [x, y] of red) {
+      const d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+      if (d < best) { best = d; enemy = {x, y}; }
+    }
+  }
+  return {
+    frames: probe.frames,
+    gameOver: gameOver / (320 * 240),
+    white: white / (230 * 230),
+    border: border / borderTotal,
+    player,
+    enemy,
+  };
+}
+
+const look = (page, which = 'screen') => page.evaluate(lookAt, which);
+const isGameOver = (seen) => seen && seen.gameOver > 0.95;
+const isPlay = (seen) => seen && !isGameOver(seen) && seen.white > 0.9 && seen.border > 0.99 && seen.player;
+
+async function waitFor(what, check, timeoutMs = WaitMs) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const result = await check();
+    if (result) return result;
+    if (Date.now() > deadline) fail(`timed out waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+}
+
+async function waitForPlay(page) {
+  return waitFor('a game in play', async () => { const seen = await look(page); return isPlay(seen) && seen; });
+}
+
+// Waits until the game has run `count` more frames; false if it stopped
+// running them (a game over waits for a key, and runs no frames).
+async function framesPass(page, count) {
+  const target = (await page.evaluate(() => window.swerveProbe.frames)) + count;
+  try {
+    await page.waitForFunction((n) => window.swerveProbe.frames >= n, {timeout: 5000, polling: 20}, target);
+    return true;
+  } catch (error) {
+    return false;
+  }
+}
+
+// A run's first frame, as the game presented it: white playfield, the
+// background around it, a player on the field.
+async function checkFirstFrame(page, run) {
+  await page.waitForFunction((n) => window.swerveProbe.firstFrames.length > n, {timeout: WaitMs}, run);
+  const first = await look(page, run);
+  if (first.white < 0.95) fail(`run ${run + 1}'s first frame: only ${(100 * first.white).toFixed(1)} % of the playfield is white`);
+  if (first.border < 0.99) fail(`run ${run + 1}'s first frame: only ${(100 * first.border).toFixed(1)} % of the border is the background picture`);
+  if (!first.player) fail(`run ${run + 1}'s first frame: no player on the playfield`);
+  return first;
+}
+
+async function checkPage(page) {
+  const layout = await page.evaluate(() => {
+    const canvas = document.querySelector('#screen canvas');
+    const box = canvas.getBoundingClientRect();
+    return {
+      title: document.title,
+      width: box.width, height: box.height, centre: box.left + box.width / 2,
+      rendering: getComputedStyle(canvas).imageRendering,
+      keys: document.getElementById('keys').textContent,
+      viewport: window.innerWidth,
+    };
+  });
+  if (layout.title !== 'swerve') fail(`the page's title is "${layout.title}"`);
+  if (layout.width !== 960 || layout.height !== 720) fail(`the game is shown at ${layout.width}x${layout.height}, not three times 320x240`);
+  if (layout.rendering !== 'pixelated') fail(`the canvas is drawn with image-rendering ${layout.rendering}`);
+  if (Math.abs(layout.centre - layout.viewport / 2) > 1) fail('the game is not centred');
+  for (const word of ['Arrows', 'Enter', 'Esc'])
+    if (!layout.keys.includes(word)) fail(`the keys line "${layout.keys}" does not mention ${word}`);
+
+  // A smaller window gets the largest whole scale that fits it.
+  await page.setViewport({width: 700, height: 600});
+  await waitFor('the game shown at twice its size in a 700x600 window', () => page.evaluate(() => {
+    const box = document.querySelector('#screen canvas').getBoundingClientRect();
+    return box.width === 640 && box.height === 480;
+  }), 5000);
+  await page.setViewport({width: 1100, height: 900});
+  await waitFor('the game shown at three times its size again', () => page.evaluate(() => {
+    const box = document.querySelector('#screen canvas').getBoundingClientRect();
+    return box.width === 960 && box.height === 720;
+  }), 5000);
+}
+
+// Holding an arrow moves the player along it; after the release is read it
+// stays put. An enemy may end the game meanwhile: start the next one and
+// try again.
+async function checkSteering(page) {
+  for (let attempt = 1; attempt <= 5; ++attempt) {
+    const start = (await waitForPlay(page)).player;
+    const [key, step] = start.left < 110 ? ['ArrowRight', 1] : ['ArrowLeft', -1];
+    await page.keyboard.down(key);
+    const held = await waitFor(`the player to move with ${key} held`, async () => {
+      const seen = await look(page);
+      if (isGameOver(seen)) return seen;
+      return seen.player && (seen.player.left - start.left) * step >= 20 && seen;
+    });
+    await page.keyboard.up(key);
+    if (isGameOver(held)) { await page.keyboard.press('Enter'); continue; }
+    if (held.player.top !== start.top) fail(`${key} moved the player vertically: y ${start.top} -> ${held.player.top}`);
+
+    const released = (await framesPass(page, 3)) && await look(page);
+    const later = released && (await framesPass(page, 20)) && await look(page);
+    if (!later || isGameOver(later) || !released.player || !later.player) { await page.keyboard.press('Enter'); continue; }
+    if (later.player.left !== released.player.left || later.player.top !== released.player.top)
+      fail(`the player kept moving after ${key} was released: x ${released.player.left} -> ${later.player.left}`);
+    return;
+  }
+  fail('every steering attempt ended in a game over');
+}
+
+// Steers into the nearest enemy until the game-over picture shows; Enter
+// then starts a new game.
+async function checkGameOver(page) {
+  const held = new Set();
+  const steer = async (wanted) => {
+    for (const key of held) if (!wanted.has(key)) { await page.keyboard.up(key); held.delete(key); }
+    for (const key of wanted) if (!held.has(key)) { await page.keyboard.down(key); held.add(key); }
+  };
+  await waitFor('a collision with an enemy', async () => {
+    const seen = await look(page);
+    if (isGameOver(seen)) return true;
+    if (!seen || !seen.player || !seen.enemy) return false;
+    const wanted = new Set();
+    const cx = (seen.player.left + seen.player.right) / 2, cy = (seen.player.top + seen.player.bottom) / 2;
+    if (seen.enemy.x < cx - 1) wanted.add('ArrowLeft');
+    if (seen.enemy.x > cx + 1) wanted.add('ArrowRight');
+    if (seen.enemy.y < cy - 1) wanted.add('ArrowUp');
+    if (seen.enemy.y > cy + 1) wanted.add('ArrowDown');
+    await steer(wanted);
+    return false;
+  }, 60000);
+  await steer(new Set());
+  // The game-over screen waits: no frames run until a key says what next.
+  if (await framesPass(page, 1)) fail('frames ran on while the game-over picture was shown');
+  if (!isGameOver(await look(page))) fail('the game-over picture did not stay on the screen');
+  await page.keyboard.press('Enter');
+  await waitForPlay(page);
+}
+
+async function waitForEnded(page) {
+  await page.waitForFunction(() => !document.getElementById('restart').hidden &&
+      /ended/.test(document.getElementById('message').textContent), {timeout: WaitMs});
+}
+
+// Escape ends the run and the page offers another, by Enter and by its
+// button; each restart is a new game from its first frame.
+async function checkQuitAndRestart(page) {
+  await waitForPlay(page);
+  const runs = await page.evaluate(() => window.swerveProbe.firstFrames.length);
+  await page.keyboard.press('Escape');
+  await waitForEnded(page);
+  if (await framesPass(page, 1)) fail('frames ran on after Escape');
+
+  await page.keyboard.press('Enter');
+  await checkFirstFrame(page, runs);
+  await waitForPlay(page);
+  await page.keyboard.press('Escape');
+  await waitForEnded(page);
+  await page.click('#restart');
+  await checkFirstFrame(page, runs + 1);
+  await waitForPlay(page);
+}
+
+// A page that cannot run the game says why, in words on the page.
+async function checkFailureWords(browser, url, name, prepare, words) {
+  const page = await browser.newPage();
+  await prepare(page);
+  await page.goto(url);
+  try {
+    await page.waitForFunction((expected) => {
+      const message = document.getElementById('message');
+      return message.className === 'failure' && expected.every((word) => message.textContent.includes(word));
+    }, {timeout: WaitMs}, words);
+  } catch (error) {
+    const text = await page.evaluate(() => document.getElementById('message').textContent);
+    fail(`${name}: the page says "${text}", not a failure naming ${words.join(', ')}`);
+  }
+  await page.close();
+}
+
+async function main() {
+  const {browser, url, close} = await startBrowser(site);
+  try {
+    const page = await openGame(browser, url);
+    const requests = [];
+    page.on('request', (request) => { if (/^https?:/.test(request.url())) requests.push(request.url()); });
+    await page.goto(url);
+    await loadReferences(page);
+
+    await checkFirstFrame(page, 0);
+    console.log('first frame: white playfield, background border, player');
+    const loaded = requests.length;
+    await checkPage(page);
+    console.log('page: title, 3x and 2x scale, pixelated, centred, keys line');
+    await checkSteering(page);
+    console.log('steering: a held arrow moves the player, its release stops it');
+    if (screenshotFile) {
+      const box = await page.evaluate(() => {
+        const top = document.querySelector('h1').getBoundingClientRect();
+        const bottom = document.getElementById('keys').getBoundingClientRect();
+        const screen = document.getElementById('screen').getBoundingClientRect();
+        return {x: screen.left - 16, y: top.top - 8, width: screen.width + 32, height: bottom.bottom - top.top + 16};
+      });
+      await page.screenshot({path: screenshotFile, clip: box});
+      console.log(`screenshot: ${screenshotFile}`);
+    }
+    await checkGameOver(page);
+    console.log('game over: touching an enemy shows the picture, Enter starts a new game');
+    await checkQuitAndRestart(page);
+    console.log('quit: Escape ends the run; Enter and the button start it again');
+
+    const scrolling = await page.evaluate(() => window.swerveProbe.arrowKeys);
+    if (!scrolling.length || scrolling.some((prevented) => !prevented)) fail('an arrow key was left to scroll the page');
+    if (requests.length !== loaded) fail(`the page fetched again after it loaded: ${requests.slice(loaded).join(', ')}`);
+    console.log('no scrolling by arrows, nothing fetched after the page loaded');
+    await page.close();
+
+    await checkFailureWords(browser, url, 'data file refused', async (page) => {
+      await page.setRequestInterception(true);
+      page.on('request', (request) => request.url().endsWith('/swerve.data') ? request.abort() : request.continue());
+    }, ['swerve.data', 'could not']);
+    await checkFailureWords(browser, url, 'no WebAssembly', (page) =>
+      page.evaluateOnNewDocument(() => { delete window.WebAssembly; }), ['WebAssembly']);
+    console.log('failures: a refused data file and a missing WebAssembly are said on the page');
+  } finally {
+    await close();
+  }
+  console.log('browser test passed');
+}
+
+main().catch((error) => fail(error.stack || String(error)));
