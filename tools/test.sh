@@ -21,3 +21,6 @@ for variant in plain sanitize console; do
 done
 echo "== Debian package"
 bash tools/test-package.sh
+
+echo "== browser build"
+bash tools/test-web.sh

@@ -37,6 +37,7 @@ async function startBrowser(site) {
     headless: true,
     args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
            '--disable-background-networking', '--disable-component-update', '--disable-sync',
+           '--disable-dev-shm-usage', // a container's /dev/shm is often too small
            `--user-data-dir=${profile}`],
   });
   return {

@@ -1,0 +1,30 @@
+// The web build's pace in headless Chromium: the time from navigation to
+// the first frame, then the rate of the next FRAMES frames (1000 unless
+// given), with nobody at the keys. tools/web-bench.sh runs it beside the
+// desktop game.
+//   node bench.js SITE-FOLDER [FRAMES]
+'use strict';
+const {fail, startBrowser, openGame} = require('./harness.js');
+
+const [site, framesArgument = '1000'] = process.argv.slice(2);
+const frames = Number(framesArgument);
+if (!site || !(frames > 0 && frames < 2000)) fail('usage: node bench.js SITE [FRAMES below 2000]');
+
+async function main() {
+  const {browser, url, close} = await startBrowser(site);
+  try {
+    const page = await openGame(browser, url);
+    await page.goto(url);
+    await page.waitForFunction((n) => window.swerveProbe.frameTimes.length > n,
+                               {timeout: 30000 + frames * 50, polling: 100}, frames);
+    const {times, firstFrame} = await page.evaluate(() =>
+      ({times: window.swerveProbe.frameTimes, firstFrame: window.swerveProbe.firstFrames[0].at}));
+    const elapsed = (times[frames] - times[0]) / 1000;
+    console.log(`first frame ${Math.round(firstFrame)} ms after navigation; ` +
+                `${frames} frames in ${elapsed.toFixed(3)} s: ${(frames / elapsed).toFixed(2)} frames per second`);
+  } finally {
+    await close();
+  }
+}
+
+main().catch((error) => fail(error.stack || String(error)));

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# The browser build and its test: installs what is missing, builds the site,
+# installs the test's npm tooling (puppeteer-core, which never downloads a
+# browser) and plays the site in Debian's Chromium. Arguments go to the test,
+# for instance --screenshot docs/screenshots/browser.png.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/install-deps.sh web-test
+bash tools/web.sh build
+
+export PUPPETEER_SKIP_DOWNLOAD=1
+npm ci --prefix tests/browser --no-audit --no-fund
+echo "== browser test"
+node tests/browser/browser_test.js build-web/site "$@"

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The browser's pace against the desktop's: plays FRAMES frames (1000 unless
+# given) of an untouched game in headless Chromium and in the desktop build
+# under Xvfb, RUNS times each (3 unless set), alternating, and prints the
+# frames per second of both, their ratio (medians), the time from navigation
+# to the browser's first frame, and the site's size. A measurement, not a
+# test: the machine's load moves the figures.
+#   bash tools/web-bench.sh [FRAMES]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+frames=${1:-1000}
+runs=${RUNS:-3}
+
+bash tools/install-deps.sh web-test
+bash tools/install-deps.sh play
+bash tools/web.sh build >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DSWERVE_TESTS=OFF >/dev/null
+cmake --build build -j "$(nproc)" --target swerve >/dev/null
+mkdir -p build-web-bench
+g++ -std=c++17 -O2 -Wall -Wextra -Werror -shared -fPIC $(pkg-config --cflags sdl) \
+    bench/flip_clock.cpp -o build-web-bench/flip_clock.so -ldl
+PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefix tests/browser --no-audit --no-fund >/dev/null
+
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+echo "== $(date -u '+%Y-%m-%d %H:%M UTC'), $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "== $(chromium --version 2>/dev/null | head -n 1); emcc $(emcc --version 2>/dev/null | head -n 1 | grep -o '[0-9]*\.[0-9]*\.[0-9]*' | head -n 1)"
+# The desktop game, ended by the preloaded clock after the frames.
+desktop() {
+    SWERVE_BENCH_FRAMES=$frames LD_PRELOAD=$PWD/build-web-bench/flip_clock.so SDL_AUDIODRIVER=dummy "$@" ./build/swerve
+}
+for run in $(seq "$runs"); do
+    node tests/browser/bench.js build-web/site "$frames" | tee -a "$out/browser" | sed "s/^/browser $run: /"
+    # In a window of the console's size (DESKTOP_SCALE=3 gives tools/play.sh's
+    # window, which Xvfb scales in software at several ms a frame).
+    desktop env SDL12COMPAT_WINDOW_SCALING="${DESKTOP_SCALE:-1}" SDL12COMPAT_SCALE_METHOD=nearest \
+        xvfb-run -a -s "-screen 0 1280x1024x24" | tee -a "$out/desktop" | sed "s/^/desktop $run: /"
+    # With no display at all: the delay and the frame's own work alone.
+    desktop env SDL_VIDEODRIVER=dummy | tee -a "$out/bare" | sed "s/^/desktop, no display $run: /"
+done
+
+median() { grep -o "$1" | grep -o '^[0-9.]*' | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+fps() { median '[0-9.]* frames per second' <"$out/$1"; }
+browser=$(fps browser)
+first=$(median '[0-9]* ms after' <"$out/browser")
+bytes=$(du -sb build-web/site | cut -f1)
+echo
+echo "median of $runs runs of $frames frames:"
+for reference in desktop bare; do
+    awk -v b="$browser" -v d="$(fps $reference)" -v name="$reference" 'BEGIN {
+        printf "browser %.2f fps, %s %.2f fps, browser / desktop %.3f\n", b,
+            name == "bare" ? "desktop without a display" : "desktop under Xvfb", d, b / d }'
+done
+echo "first frame in the browser: $first ms after navigation"
+echo "site: $bytes bytes ($(cd build-web/site && ls | tr '\n' ' '))"
