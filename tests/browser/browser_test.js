@@ -110,6 +110,14 @@ async function waitFor(what, check, timeoutMs = WaitMs) {
   }
 }
 
+async function waitInPage(page, what, condition, argument) {
+  try {
+    await page.waitForFunction(condition, {timeout: WaitMs, polling: 20}, argument);
+  } catch (error) {
+    fail(`timed out waiting for ${what}`);
+  }
+}
+
 async function waitForPlay(page) {
   return waitFor('a game in play', async () => { const seen = await look(page); return isPlay(seen) && seen; });
 }
@@ -129,7 +137,7 @@ async function framesPass(page, count) {
 // A run's first frame, as the game presented it: white playfield, the
 // background around it, a player on the field.
 async function checkFirstFrame(page, run) {
-  await page.waitForFunction((n) => window.swerveProbe.firstFrames.length > n, {timeout: WaitMs}, run);
+  await waitInPage(page, `run ${run + 1}'s first frame`, (n) => window.swerveProbe.firstFrames.length > n, run);
   const first = await look(page, run);
   if (first.white < 0.95) fail(`run ${run + 1}'s first frame: only ${(100 * first.white).toFixed(1)} % of the playfield is white`);
   if (first.border < 0.99) fail(`run ${run + 1}'s first frame: only ${(100 * first.border).toFixed(1)} % of the border is the background picture`);
@@ -196,6 +204,27 @@ async function checkSteering(page) {
   fail('every steering attempt ended in a game over');
 }
 
+// A gamepad in the browser's standard layout, there from the start: its
+// raw button 14 (d-pad left) is the console's quit button, and must not end
+// the game.
+function fakeGamepad() {
+  const buttons = Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}));
+  const pad = {id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0, axes: [0, 0, 0, 0], buttons};
+  navigator.getGamepads = () => [pad, null, null, null];
+  window.testPad = pad;
+}
+
+async function checkPadButtonIgnored(page) {
+  await waitForPlay(page);
+  const press = (pressed) => page.evaluate((down) => {
+    Object.assign(window.testPad.buttons[14], {pressed: down, value: down ? 1 : 0});
+  }, pressed);
+  await press(true);
+  const ran = await framesPass(page, 5);
+  await press(false);
+  if (!ran || !(await framesPass(page, 5))) fail("a gamepad's raw button 14 stopped the game");
+}
+
 // Steers into the nearest enemy until the game-over picture shows; Enter
 // then starts a new game.
 async function checkGameOver(page) {
@@ -221,13 +250,17 @@ async function checkGameOver(page) {
   // The game-over screen waits: no frames run until a key says what next.
   if (await framesPass(page, 1)) fail('frames ran on while the game-over picture was shown');
   if (!isGameOver(await look(page))) fail('the game-over picture did not stay on the screen');
+  const runs = await page.evaluate(() => window.swerveProbe.firstFrames.length);
+  if (await page.evaluate(() => !document.getElementById('restart').hidden)) fail('the run ended at the game-over screen');
   await page.keyboard.press('Enter');
   await waitForPlay(page);
+  if (await page.evaluate(() => window.swerveProbe.firstFrames.length) !== runs)
+    fail('Enter on the game-over screen started a new run of the page, not the next game');
 }
 
 async function waitForEnded(page) {
-  await page.waitForFunction(() => !document.getElementById('restart').hidden &&
-      /ended/.test(document.getElementById('message').textContent), {timeout: WaitMs});
+  await waitInPage(page, 'the page to say the game has ended and offer a restart', () =>
+    !document.getElementById('restart').hidden && /ended/.test(document.getElementById('message').textContent));
 }
 
 // Escape ends the run and the page offers another, by Enter and by its
@@ -238,6 +271,7 @@ async function checkQuitAndRestart(page) {
   await page.keyboard.press('Escape');
   await waitForEnded(page);
   if (await framesPass(page, 1)) fail('frames ran on after Escape');
+  await page.keyboard.press('ArrowDown'); // must not scroll the page either
 
   await page.keyboard.press('Enter');
   await checkFirstFrame(page, runs);
@@ -270,6 +304,7 @@ async function main() {
   const {browser, url, close} = await startBrowser(site);
   try {
     const page = await openGame(browser, url);
+    await page.evaluateOnNewDocument(fakeGamepad);
     const requests = [];
     page.on('request', (request) => { if (/^https?:/.test(request.url())) requests.push(request.url()); });
     await page.goto(url);
@@ -292,6 +327,8 @@ async function main() {
       await page.screenshot({path: screenshotFile, clip: box});
       console.log(`screenshot: ${screenshotFile}`);
     }
+    await checkPadButtonIgnored(page);
+    console.log("gamepad: the raw button 14 of a browser pad does not quit");
     await checkGameOver(page);
     console.log('game over: touching an enemy shows the picture, Enter starts a new game');
     await checkQuitAndRestart(page);
