@@ -5,7 +5,7 @@
 # for instance --screenshot docs/screenshots/browser.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/install-deps.sh web-test
+bash tools/install-deps.sh web browser
 bash tools/web.sh build
 
 export PUPPETEER_SKIP_DOWNLOAD=1

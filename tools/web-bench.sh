@@ -11,8 +11,7 @@ cd "$(dirname "$0")/.."
 frames=${1:-1000}
 runs=${RUNS:-3}
 
-bash tools/install-deps.sh web-test
-bash tools/install-deps.sh play
+bash tools/install-deps.sh play web browser test
 bash tools/web.sh build >/dev/null
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DSWERVE_TESTS=OFF >/dev/null
 cmake --build build -j "$(nproc)" --target swerve >/dev/null

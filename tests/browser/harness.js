@@ -27,7 +27,7 @@ async function startBrowser(site) {
   if (!fs.existsSync(path.join(site, 'index.html')))
     fail(`no site in ${site}: build it with \`bash tools/web.sh build\``);
   if (!fs.existsSync(chromiumPath))
-    fail(`chromium is missing (${chromiumPath}): install Debian's chromium (tools/install-deps.sh web-test)`);
+    fail(`chromium is missing (${chromiumPath}): install Debian's chromium (tools/install-deps.sh web browser)`);
   const puppeteer = loadPuppeteer();
   // Under a folder of its own, as a player's host might put it.
   const {server, url} = await serveSite(site, 0, '/games/swerve/');
