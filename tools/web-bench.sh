@@ -15,18 +15,20 @@ bash tools/install-deps.sh play web browser test
 bash tools/web.sh build >/dev/null
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DSWERVE_TESTS=OFF >/dev/null
 cmake --build build -j "$(nproc)" --target swerve >/dev/null
-mkdir -p build-web-bench
-g++ -std=c++17 -O2 -Wall -Wextra -Werror -shared -fPIC $(pkg-config --cflags sdl) \
-    bench/flip_clock.cpp -o build-web-bench/flip_clock.so -ldl
 PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefix tests/browser --no-audit --no-fund >/dev/null
 
+# Results and the desktop's frame clock go in a folder without spaces:
+# LD_PRELOAD splits on them.
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
+# shellcheck disable=SC2046 # pkg-config's flags are separate words
+g++ -std=c++17 -O2 -Wall -Wextra -Werror -shared -fPIC $(pkg-config --cflags sdl) \
+    bench/flip_clock.cpp -o "$out/flip_clock.so" -ldl
 echo "== $(date -u '+%Y-%m-%d %H:%M UTC'), $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "== $(chromium --version 2>/dev/null | head -n 1); emcc $(emcc --version 2>/dev/null | head -n 1 | grep -o '[0-9]*\.[0-9]*\.[0-9]*' | head -n 1)"
 # The desktop game, ended by the preloaded clock after the frames.
 desktop() {
-    SWERVE_BENCH_FRAMES=$frames LD_PRELOAD=$PWD/build-web-bench/flip_clock.so SDL_AUDIODRIVER=dummy "$@" ./build/swerve
+    SWERVE_BENCH_FRAMES=$frames LD_PRELOAD=$out/flip_clock.so SDL_AUDIODRIVER=dummy "$@" ./build/swerve
 }
 for run in $(seq "$runs"); do
     node tests/browser/bench.js build-web/site "$frames" | tee -a "$out/browser" | sed "s/^/browser $run: /"
