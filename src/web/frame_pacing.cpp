@@ -11,9 +11,9 @@
 
 namespace {
 
-/* What the last delay overslept, in ms, paid back by the next one. A stall
- * longer than a whole delay (a hidden tab's timers run once a second) is
- * not made up for with a burst of frames. */
+/* What the last delay overslept, in ms, paid back by the next one (or, if
+ * it woke early, added). A stall longer than a whole delay (a hidden tab's
+ * timers run once a second) is not made up for with a burst of frames. */
 double owed = 0;
 
 double clamp(double value, double low, double high)
@@ -25,7 +25,7 @@ double clamp(double value, double low, double high)
 
 extern "C" void SDL_Delay(Uint32 ms)
 {
-    const double wanted = clamp(ms - owed, 0, ms);
+    const double wanted = ms - owed; /* 0 to twice ms */
     const double due = emscripten_get_now() + wanted;
     emscripten_sleep(static_cast<unsigned>(wanted + 0.5));
     owed = clamp(emscripten_get_now() - due, -double(ms), double(ms));
