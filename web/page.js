@@ -41,7 +41,8 @@
   }
 
   // Keys go to the running game from anywhere on the page, no click needed.
-  // The browser's own shortcuts stay the browser's.
+  // The browser's own shortcuts stay the browser's; every release reaches
+  // the game, so that no direction stays held.
   function isBrowserShortcut(event) {
     return event.ctrlKey || event.altKey || event.metaKey || event.key === 'Tab' ||
         /^F\d+$/.test(event.key);
@@ -54,7 +55,8 @@
         start();
         return;
       }
-      if (state === 'running' && keyHandlers && keyHandlers[type] && !isBrowserShortcut(event)) {
+      if (state === 'running' && keyHandlers && keyHandlers[type] &&
+          (type === 'keyup' || !isBrowserShortcut(event))) {
         keyHandlers[type](event); // the game's SDL also keeps the page from scrolling
       } else if (type === 'keydown' && /^Arrow/.test(event.key)) {
         event.preventDefault();
