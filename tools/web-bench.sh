@@ -53,4 +53,4 @@ for reference in desktop bare; do
             name == "bare" ? "desktop without a display" : "desktop under Xvfb", d, b / d }'
 done
 echo "first frame in the browser: $first ms after navigation"
-echo "site: $bytes bytes ($(cd build-web/site && ls | tr '\n' ' '))"
+echo "site: $bytes bytes ($(cd build-web/site && echo *))"
