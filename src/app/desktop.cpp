@@ -1,6 +1,7 @@
 #include "desktop.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -11,6 +12,7 @@
 bool desktopDisplayAvailable() { return true; }
 bool desktopVideoIsVisible() { return true; }
 void setWindowTitle() {}
+void reportPictureNotLoaded(const char *) {}
 
 #else
 
@@ -48,5 +50,31 @@ bool desktopVideoIsVisible()
 }
 
 void setWindowTitle() { SDL_WM_SetCaption("swerve", "swerve"); }
+
+/* The game loads 14 different files; paths longer than a slot are compared
+ * on their first part only. */
+enum { ReportedPathSlots = 32, ReportedPathLength = 256 };
+static char reportedPaths[ReportedPathSlots][ReportedPathLength];
+static int reportedPathCount = 0;
+
+/* Remembers path; false if it was already remembered. */
+static bool firstReportOf(const char *path)
+{
+    for (int i = 0; i < reportedPathCount; ++i)
+        if (strncmp(reportedPaths[i], path, ReportedPathLength - 1) == 0)
+            return false;
+    if (reportedPathCount < ReportedPathSlots) {
+        strncpy(reportedPaths[reportedPathCount], path, ReportedPathLength - 1);
+        ++reportedPathCount;
+    }
+    return true;
+}
+
+void reportPictureNotLoaded(const char *path)
+{
+    if (firstReportOf(path))
+        fprintf(stderr, "swerve: could not load the picture %s, playing on without it: %s\n", path,
+                IMG_GetError());
+}
 
 #endif

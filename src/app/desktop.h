@@ -17,4 +17,9 @@ bool desktopVideoIsVisible();
 /* Names the game in the window's title bar. */
 void setWindowTitle();
 
+/* After IMG_Load of path failed: names the picture and SDL_image's reason
+ * on standard error, once per path however often it is loaded, so that a
+ * player with a broken install learns why a part of the game is invisible. */
+void reportPictureNotLoaded(const char *path);
+
 #endif

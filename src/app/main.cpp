@@ -1,5 +1,6 @@
 /* swerve: steer the ball, take the grey targets, dodge the bouncing crowd. */
 #include "shell.h"
+#include "standard_streams.h"
 
 #include <time.h>
 
@@ -20,6 +21,7 @@ static Shell shell;
 
 int main(int, char **)
 {
+    keepStandardStreamsOpen();
     const int status = startShell(shell, startingSeed());
     if (status != 0)
         return status;

@@ -3,6 +3,7 @@
 
 #include "assets.h"
 #include "desktop.h"
+#include "sdl_start.h"
 #include "render/playfield.h"
 
 #include <stdio.h>
@@ -20,7 +21,7 @@ int startShell(Shell &shell, unsigned seed)
 
     if (!desktopDisplayAvailable())
         return 1;
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) < 0)
+    if (!startSdl())
         return 1;
     if (!desktopVideoIsVisible()) {
         SDL_Quit(); /* gives a text-mode fallback's terminal back */
