@@ -3,6 +3,7 @@
 // point the hand-over at a script that records how it was started.
 #include "game_folder.h"
 
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -12,6 +13,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -67,6 +70,14 @@ Environment headlessEnvironment()
     return environment;
 }
 
+std::string readFile(const std::string &path)
+{
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
 struct Outcome {
     int status = -1; // exit status, or -1 when killed by a signal
     std::string standardError;
@@ -74,7 +85,9 @@ struct Outcome {
 
 class Program {
 public:
-    Program(const std::string &path, const Environment &environment)
+    // closedDescriptor: 0, 1 or 2 to start the game with that one closed;
+    // standard error is then not recorded.
+    Program(const std::string &path, const Environment &environment, int closedDescriptor = -1)
     {
         char errorTemplate[] = "/tmp/swerve-stderr-XXXXXX";
         errorFd_ = mkstemp(errorTemplate);
@@ -101,7 +114,10 @@ public:
 
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, errorFd_, STDERR_FILENO);
+        if (closedDescriptor != STDERR_FILENO)
+            posix_spawn_file_actions_adddup2(&actions, errorFd_, STDERR_FILENO);
+        if (closedDescriptor >= 0)
+            posix_spawn_file_actions_addclose(&actions, closedDescriptor);
         std::vector<char *> argv;
         for (std::string &argument : arguments)
             argv.push_back(argument.data());
@@ -127,7 +143,7 @@ public:
     bool waitUntilSdlHandlesTerm(std::chrono::seconds limit)
     {
         const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < deadline) {
+        while (running() && std::chrono::steady_clock::now() < deadline) {
             std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
             std::string line;
             while (std::getline(status, line)) {
@@ -143,25 +159,53 @@ public:
     }
 
     void terminate() { kill(pid_, SIGTERM); }
+    void forceEnd() { kill(pid_, SIGKILL); }
+
+    // False once the game has ended; its exit status is then kept.
+    bool running()
+    {
+        if (finished_)
+            return false;
+        if (waitpid(pid_, &exitStatus_, WNOHANG) == 0)
+            return true;
+        finished_ = true;
+        return false;
+    }
+
+    // Where one of the game's descriptors leads ("" when it is closed).
+    std::string descriptorTarget(int fd) const
+    {
+        std::error_code error;
+        const auto target = std::filesystem::read_symlink(
+            "/proc/" + std::to_string(pid_) + "/fd/" + std::to_string(fd), error);
+        return error ? std::string() : target.string();
+    }
+
+    // Waits until the game has written text to standard error.
+    bool waitForStandardError(const std::string &text, std::chrono::seconds limit) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (readFile(errorPath_).find(text) != std::string::npos)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
 
     Outcome wait(std::chrono::seconds limit)
     {
         Outcome run;
         const auto deadline = std::chrono::steady_clock::now() + limit;
-        int status = 0;
-        while (waitpid(pid_, &status, WNOHANG) == 0) {
+        while (running()) {
             if (std::chrono::steady_clock::now() > deadline) {
                 ADD_FAILURE() << "the game did not end in time";
                 return run;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        finished_ = true;
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream error(errorPath_);
-        std::stringstream text;
-        text << error.rdbuf();
-        run.standardError = text.str();
+        run.status = WIFEXITED(exitStatus_) ? WEXITSTATUS(exitStatus_) : -1;
+        run.standardError = readFile(errorPath_);
         return run;
     }
 
@@ -169,17 +213,10 @@ private:
     pid_t pid_ = 0;
     bool spawned_ = false;
     bool finished_ = false;
+    int exitStatus_ = 0;
     int errorFd_ = -1;
     std::string errorPath_;
 };
-
-std::string readFile(const std::string &path)
-{
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 class ProgramRun : public ::testing::Test {
 protected:
@@ -191,8 +228,95 @@ protected:
         return game.spawned() ? game.wait(std::chrono::seconds(20)) : Outcome();
     }
 
+    // Lets a game that should keep running play for a while, then ends it.
+    // Natively the desktop build is sent the window manager's quit request
+    // once its SDL has started, and ends with status 0 (its launcher is
+    // missing). The console build ignores quit requests, and an emulator
+    // hides when SDL takes SIGTERM over: there the game is killed after
+    // playing for a few seconds (status -1).
+    static Outcome playThenEnd(Program &game)
+    {
+        const bool native = emulatorCommand().empty();
+        if (native) {
+            EXPECT_TRUE(game.waitUntilSdlHandlesTerm(std::chrono::seconds(20)));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(native ? 500 : 5000));
+        EXPECT_TRUE(game.running()) << "the game ended by itself";
+        if (quitsOnRequest())
+            game.terminate();
+        else
+            game.forceEnd();
+        return game.wait(std::chrono::seconds(20));
+    }
+
+    static bool quitsOnRequest()
+    {
+#ifdef SWERVE_CONSOLE
+        return false;
+#else
+        return emulatorCommand().empty();
+#endif
+    }
+
+    // A game whose every game ends in its first frame.
+    static Environment gameOverAtOnce()
+    {
+        Environment environment = headlessEnvironment();
+        environment["LD_PRELOAD"] = SWERVE_ZERO_RANDOM_LIBRARY;
+        return environment;
+    }
+
     GameFolder folder{GameFolder::WithPictures};
 };
+
+// What SDL itself says when its video and joystick cannot start with this
+// video driver, asked in this process.
+std::string sdlStartErrorWithVideoDriver(const char *driver)
+{
+    const char *previous = getenv("SDL_VIDEODRIVER");
+    const std::string saved = previous ? previous : "";
+    setenv("SDL_VIDEODRIVER", driver, 1);
+    std::string error = "(SDL started)";
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0)
+        error = SDL_GetError();
+    SDL_Quit();
+    if (previous)
+        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_VIDEODRIVER");
+    return error;
+}
+
+// Ways a picture file can be broken in a player's install.
+enum class Damage { Missing, Truncated, NotAPicture };
+
+void damagePicture(const std::string &name, Damage damage)
+{
+    const std::filesystem::path file = std::filesystem::path("img") / name;
+    switch (damage) {
+    case Damage::Missing:
+        std::filesystem::remove(file);
+        break;
+    case Damage::Truncated:
+        std::filesystem::resize_file(file, 40);
+        break;
+    case Damage::NotAPicture:
+        std::ofstream(file) << "not a picture\n";
+        break;
+    }
+}
+
+// What SDL_image says about this picture in the working folder, or "" when
+// it loads.
+std::string pictureLoadError(const std::string &name)
+{
+    SDL_Surface *picture = IMG_Load(("img/" + name).c_str());
+    if (picture) {
+        SDL_FreeSurface(picture);
+        return "";
+    }
+    return IMG_GetError();
+}
 
 // ---- Start-up failures ----
 
@@ -209,12 +333,108 @@ TEST_F(ProgramRun, FailingVideoModeIsReportedWithStatusOne)
     EXPECT_EQ(run.standardError, "Couldn't set video mode: no 320x240 screen in this test\n");
 }
 
-TEST_F(ProgramRun, SdlThatCannotStartEndsWithStatusOneAndNoMessage)
+// The console stays silent; the desktop says what failed, in SDL's words.
+TEST_F(ProgramRun, SdlThatCannotStartEndsWithStatusOne)
 {
     Environment environment = headlessEnvironment();
     environment["SDL_VIDEODRIVER"] = "no-such-driver";
     const Outcome run = runToEnd(SWERVE_GAME, environment);
     EXPECT_EQ(run.status, 1);
+#ifdef SWERVE_CONSOLE
+    EXPECT_EQ(run.standardError, "");
+#else
+    EXPECT_EQ(run.standardError, "swerve: SDL could not start its video and joystick support: " +
+                                     sdlStartErrorWithVideoDriver("no-such-driver") + "\n");
+#endif
+}
+
+TEST_F(ProgramRun, DesktopPlaysWhenSoundCannotStart)
+{
+#ifdef SWERVE_CONSOLE
+    GTEST_SKIP() << "the console build starts sound with everything else, as it always has";
+#endif
+    // Drivers that exist but have no server or device here, and one that
+    // does not exist at all.
+    for (const char *driver : {"bogus", "pulseaudio", "dsp"}) {
+        Environment environment = headlessEnvironment();
+        environment["SDL_AUDIODRIVER"] = driver;
+        Program game(SWERVE_GAME, environment);
+        ASSERT_TRUE(game.spawned());
+        const Outcome run = playThenEnd(game);
+        EXPECT_EQ(run.status, quitsOnRequest() ? 0 : -1) << driver;
+        EXPECT_EQ(run.standardError, "") << driver;
+    }
+}
+
+// ---- Standard streams and messages ----
+
+// A launcher may start the game with standard input, output or error
+// closed; the display connection or a device opened later would take the
+// free number and receive a library's error text. A damaged player picture
+// makes the picture library write such text once the screen is open.
+TEST_F(ProgramRun, ClosedStandardDescriptorIsOpenedOnDevNull)
+{
+    std::filesystem::copy_file(std::filesystem::path(SWERVE_IMG_DIR) / "bola.png", "img/bola.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    damagePicture("bola.png", Damage::Truncated);
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        Program game(SWERVE_GAME, headlessEnvironment(), fd);
+        ASSERT_TRUE(game.spawned());
+        // Mended first thing, long before the game has started SDL.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (game.descriptorTarget(fd) != "/dev/null" && game.running() &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(game.descriptorTarget(fd), "/dev/null") << "descriptor " << fd;
+        const Outcome run = playThenEnd(game);
+        EXPECT_EQ(run.status, quitsOnRequest() ? 0 : -1) << "descriptor " << fd;
+    }
+}
+
+// Each picture that fails to load is named once with SDL_image's reason
+// (the enemy picture is loaded 100 times, the game-over picture at every
+// game over), and the game plays on. The console build says nothing.
+TEST_F(ProgramRun, PicturesThatFailToLoadAreNamedOnceAndTheGamePlaysOn)
+{
+    struct Case {
+        const char *picture;
+        Damage damage;
+    };
+    // In the order the game loads them.
+    const Case cases[] = {{"boles.png", Damage::Truncated},
+                          {"3.png", Damage::Missing},
+                          {"fons.jpg", Damage::NotAPicture},
+                          {"bola.png", Damage::Truncated},
+                          {"gameover.jpg", Damage::Truncated}};
+    std::string expected;
+    for (const Case &c : cases) {
+        damagePicture(c.picture, c.damage);
+        const std::string reason = pictureLoadError(c.picture);
+        ASSERT_NE(reason, "") << c.picture << " still loads";
+        expected += std::string("swerve: could not load the picture img/") + c.picture +
+                    ", playing on without it: " + reason + "\n";
+    }
+#ifdef SWERVE_CONSOLE
+    expected = "";
+#endif
+
+    Program game(SWERVE_GAME, gameOverAtOnce());
+    ASSERT_TRUE(game.spawned());
+#ifndef SWERVE_CONSOLE
+    // Quitting before the game-over screen would leave its picture unread.
+    EXPECT_TRUE(game.waitForStandardError("gameover.jpg", std::chrono::seconds(20)));
+#endif
+    const Outcome run = playThenEnd(game);
+    EXPECT_EQ(run.status, quitsOnRequest() ? 0 : -1);
+    EXPECT_EQ(run.standardError, expected);
+}
+
+TEST_F(ProgramRun, NothingIsSaidWhenAllIsWell)
+{
+    Program game(SWERVE_GAME, gameOverAtOnce());
+    ASSERT_TRUE(game.spawned());
+    const Outcome run = playThenEnd(game);
+    EXPECT_EQ(run.status, quitsOnRequest() ? 0 : -1);
     EXPECT_EQ(run.standardError, "");
 }
 
