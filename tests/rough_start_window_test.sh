@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# Starts the built game in a real X window under Xvfb the way a careless
+# launcher or a broken install would: standard input, output or error closed,
+# and a damaged picture whose loading makes the picture library write an
+# error message. Every game ends at once (the preloaded random source puts an
+# enemy on the player), so the game-over picture is loaded again and again.
+# The game must still answer Return and end on Escape, and name each
+# damaged picture once on standard error.
+#   rough_start_window_test.sh PATH-TO-GAME PATH-TO-ZERO-RANDOM-LIBRARY
+set -euo pipefail
+
+game=$(realpath "$1")
+zero_random=$(realpath "$2")
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# ---- Outside Xvfb: tools, pictures, then run the rest on a fresh display.
+if [ -z "${SWERVE_WINDOW_TEST_DISPLAY:-}" ]; then
+    missing=()
+    command -v xvfb-run >/dev/null || missing+=(xvfb)
+    command -v xdotool >/dev/null || missing+=(xdotool)
+    command -v convert >/dev/null || missing+=(imagemagick)
+    [ ${#missing[@]} -eq 0 ] || fail "needs ${missing[*]}; install them or run tools/test.sh"
+
+    work=$(mktemp -d /tmp/swerve-rough-start-XXXXXX)
+    trap 'rm -rf "$work"' EXIT
+    mkdir "$work/img"
+    solid() { convert -size "$2" "xc:$3" "PNG24:$work/img/$1"; }
+    solid fons.jpg 320x240 '#00FFFF'
+    solid gameover.jpg 320x240 '#FF00FF'
+    solid bola.png 10x10 '#0000FF'
+    solid boles.png 8x8 '#FF0000'
+    for digit in 0 1 2 3 4 5 6 7 8 9; do solid "$digit.png" 15x30 '#000000'; done
+    # Cut inside the picture data, where the PNG library reports the error
+    # itself on standard error.
+    for picture in bola.png gameover.jpg; do
+        cp "$work/img/$picture" "$work/img/intact-$picture"
+        head -c 100 "$work/img/$picture" >"$work/img/damaged-$picture"
+    done
+
+    SWERVE_WINDOW_TEST_DISPLAY=1 xvfb-run -a -s "-screen 0 640x480x24" \
+        bash "$0" "$game" "$zero_random" "$work"
+    exit $?
+fi
+
+# ---- Inside Xvfb.
+work=$3
+cd "$work"
+
+unset SDL_VIDEODRIVER
+export SDL_AUDIODRIVER=dummy SDL12COMPAT_WINDOW_SCALING=1
+# The game leaves its pictures to the end of the process; the preloaded
+# library comes before the sanitizer's runtime.
+export ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0
+
+pid=
+trap '[ -n "$pid" ] && kill -9 $pid 2>/dev/null || true' EXIT
+
+# Puts the damaged copy of one picture in place, the others intact.
+damage() {
+    local picture
+    for picture in bola.png gameover.jpg; do
+        if [ "$picture" = "$1" ]; then
+            cp "img/damaged-$picture" "img/$picture"
+        else
+            cp "img/intact-$picture" "img/$picture"
+        fi
+    done
+}
+
+# Plays the started game: a few game overs, each followed by Return for the
+# next game, then Escape, which must end it with status 0.
+play_and_quit() {
+    local what=$1 window status=0
+    window=$(timeout 20 xdotool search --sync --name '^swerve$' | head -n 1) ||
+        fail "$what: no window named swerve"
+    xdotool windowfocus --sync "$window"
+    sleep 0.5
+    for _ in 1 2 3; do
+        xdotool key Return
+        sleep 0.3
+    done
+    xdotool key Escape
+    for _ in $(seq 50); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && fail "$what: the game did not end after Escape"
+    wait "$pid" || status=$?
+    pid=
+    [ $status -eq 0 ] || fail "$what: the game ended with status $status"
+}
+
+for picture in bola.png gameover.jpg; do
+    damage "$picture"
+    for fd in 0 1 2; do
+        case $fd in
+            0) LD_PRELOAD=$zero_random "$game" 0<&- 2>>"$work/messages" & ;;
+            1) LD_PRELOAD=$zero_random "$game" 1>&- 2>>"$work/messages" & ;;
+            2) LD_PRELOAD=$zero_random "$game" 2>&- & ;;
+        esac
+        pid=$!
+        play_and_quit "descriptor $fd closed, $picture damaged"
+    done
+done
+
+# With every descriptor open: each damaged picture is named once, however
+# often it is loaded, and nothing else of the game's own is said. The
+# picture library's own lines ("libpng error: ...", "libpng warning: ...")
+# are not the game's.
+cp img/damaged-bola.png img/bola.png
+cp img/damaged-gameover.jpg img/gameover.jpg
+LD_PRELOAD=$zero_random "$game" 2>"$work/stderr" &
+pid=$!
+play_and_quit "bola.png and gameover.jpg damaged"
+# SDL_image's reason is checked word for word by program_test; here it only
+# has to be there.
+ours=$(grep -v '^libpng ' "$work/stderr" || true)
+said() { sed -n "$1p" <<<"$ours" | grep -qx "swerve: could not load the picture img/$2, playing on without it: .\+"; }
+if [ "$(wc -l <<<"$ours")" -ne 2 ] || ! said 1 'bola\.png' || ! said 2 'gameover\.jpg'; then
+    fail "standard error was:
+$(cat "$work/stderr")
+expected, besides the PNG library's lines, one line naming img/bola.png and one naming img/gameover.jpg"
+fi
+echo "rough start window test passed"
