@@ -271,7 +271,7 @@ protected:
 
 // What SDL itself says when its video and joystick cannot start with this
 // video driver, asked in this process.
-std::string sdlStartErrorWithVideoDriver(const char *driver)
+[[maybe_unused]] std::string sdlStartErrorWithVideoDriver(const char *driver)
 {
     const char *previous = getenv("SDL_VIDEODRIVER");
     const std::string saved = previous ? previous : "";
