@@ -258,11 +258,16 @@ protected:
 #endif
     }
 
-    // A game whose every game ends in its first frame.
-    static Environment gameOverAtOnce()
+    // A game whose every game ends in its first frame. The library is
+    // preloaded through a link in the game folder, since LD_PRELOAD splits
+    // its value at the spaces and colons a checkout's path may hold.
+    Environment gameOverAtOnce()
     {
+        const std::filesystem::path library = folder.path() / "libzero_random.so";
+        if (!std::filesystem::is_symlink(library))
+            std::filesystem::create_symlink(SWERVE_ZERO_RANDOM_LIBRARY, library);
         Environment environment = headlessEnvironment();
-        environment["LD_PRELOAD"] = SWERVE_ZERO_RANDOM_LIBRARY;
+        environment["LD_PRELOAD"] = library.string();
         return environment;
     }
 

@@ -10,7 +10,7 @@
 set -euo pipefail
 
 game=$(realpath "$1")
-zero_random=$(realpath "$2")
+zero_random=$(realpath -s "$2") # keeps a link as it is
 
 fail() {
     echo "FAIL: $*" >&2
@@ -27,6 +27,9 @@ if [ -z "${SWERVE_WINDOW_TEST_DISPLAY:-}" ]; then
 
     work=$(mktemp -d /tmp/swerve-rough-start-XXXXXX)
     trap 'rm -rf "$work"' EXIT
+    # LD_PRELOAD splits its value at spaces and colons, which a checkout's
+    # path may hold: preload the library through a link in this folder.
+    ln -s "$zero_random" "$work/libzero_random.so"
     mkdir "$work/img"
     solid() { convert -size "$2" "xc:$3" "PNG24:$work/img/$1"; }
     solid fons.jpg 320x240 '#00FFFF'
@@ -42,7 +45,7 @@ if [ -z "${SWERVE_WINDOW_TEST_DISPLAY:-}" ]; then
     done
 
     SWERVE_WINDOW_TEST_DISPLAY=1 xvfb-run -a -s "-screen 0 640x480x24" \
-        bash "$0" "$game" "$zero_random" "$work"
+        bash "$0" "$game" "$work/libzero_random.so" "$work"
     exit $?
 fi
 
