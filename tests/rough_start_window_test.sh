@@ -5,7 +5,8 @@
 # error message. Every game ends at once (the preloaded random source puts an
 # enemy on the player), so the game-over picture is loaded again and again.
 # The game must still answer Return and end on Escape, and name each
-# damaged picture once on standard error.
+# damaged picture once on standard error. A sound driver that cannot start
+# must not stop it either.
 #   rough_start_window_test.sh PATH-TO-GAME PATH-TO-ZERO-RANDOM-LIBRARY
 set -euo pipefail
 
@@ -110,15 +111,16 @@ for picture in bola.png gameover.jpg; do
     done
 done
 
-# With every descriptor open: each damaged picture is named once, however
-# often it is loaded, and nothing else of the game's own is said. The
+# With every descriptor open, and a sound driver that cannot start: the game
+# plays; each damaged picture is named once, however often it is loaded, and
+# nothing else of the game's own is said (the game plays no sound). The
 # picture library's own lines ("libpng error: ...", "libpng warning: ...")
 # are not the game's.
 cp img/damaged-bola.png img/bola.png
 cp img/damaged-gameover.jpg img/gameover.jpg
-LD_PRELOAD=$zero_random "$game" 2>"$work/stderr" &
+SDL_AUDIODRIVER=bogus LD_PRELOAD=$zero_random "$game" 2>"$work/stderr" &
 pid=$!
-play_and_quit "bola.png and gameover.jpg damaged"
+play_and_quit "bola.png and gameover.jpg damaged, no sound"
 # SDL_image's reason is checked word for word by program_test; here it only
 # has to be there.
 ours=$(grep -v '^libpng ' "$work/stderr" || true)

@@ -51,22 +51,29 @@ bool desktopVideoIsVisible()
 
 void setWindowTitle() { SDL_WM_SetCaption("swerve", "swerve"); }
 
-/* The game loads 14 different files; paths longer than a slot are compared
- * on their first part only. */
-enum { ReportedPathSlots = 32, ReportedPathLength = 256 };
-static char reportedPaths[ReportedPathSlots][ReportedPathLength];
+/* Pictures already named, by a hash of their whole path (FNV-1a): the game
+ * loads 14 different files, wherever its folder is. */
+enum { ReportedPictureSlots = 32 };
+static unsigned long reportedPaths[ReportedPictureSlots];
 static int reportedPathCount = 0;
+
+static unsigned long pathHash(const char *path)
+{
+    unsigned long hash = 2166136261UL;
+    for (const char *c = path; *c; ++c)
+        hash = ((hash ^ static_cast<unsigned char>(*c)) * 16777619UL) & 0xFFFFFFFFUL;
+    return hash;
+}
 
 /* Remembers path; false if it was already remembered. */
 static bool firstReportOf(const char *path)
 {
+    const unsigned long hash = pathHash(path);
     for (int i = 0; i < reportedPathCount; ++i)
-        if (strncmp(reportedPaths[i], path, ReportedPathLength - 1) == 0)
+        if (reportedPaths[i] == hash)
             return false;
-    if (reportedPathCount < ReportedPathSlots) {
-        strncpy(reportedPaths[reportedPathCount], path, ReportedPathLength - 1);
-        ++reportedPathCount;
-    }
+    if (reportedPathCount < ReportedPictureSlots)
+        reportedPaths[reportedPathCount++] = hash;
     return true;
 }
 
