@@ -21,28 +21,27 @@ fail() {
 # ---- Outside Xvfb: tools, pictures, then run the rest on a fresh display.
 if [ -z "${SWERVE_WINDOW_TEST_DISPLAY:-}" ]; then
     missing=()
-    command -v xvfb-run >/dev/null || missing+=(xvfb)
-    command -v xdotool >/dev/null || missing+=(xdotool)
-    command -v convert >/dev/null || missing+=(imagemagick)
-    [ ${#missing[@]} -eq 0 ] || fail "needs ${missing[*]}; install them or run tools/test.sh"
+    for tool in xvfb-run xdotool convert; do
+        command -v "$tool" >/dev/null || missing+=("$tool")
+    done
+    [ ${#missing[@]} -eq 0 ] ||
+        fail "missing ${missing[*]} (Debian packages xvfb, xdotool, imagemagick; tools/test.sh installs them)"
 
     work=$(mktemp -d /tmp/swerve-rough-start-XXXXXX)
     trap 'rm -rf "$work"' EXIT
     # LD_PRELOAD splits its value at spaces and colons, which a checkout's
     # path may hold: preload the library through a link in this folder.
     ln -s "$zero_random" "$work/libzero_random.so"
+    # What the pictures show does not matter here, only that they load.
     mkdir "$work/img"
-    solid() { convert -size "$2" "xc:$3" "PNG24:$work/img/$1"; }
-    solid fons.jpg 320x240 '#00FFFF'
-    solid gameover.jpg 320x240 '#FF00FF'
-    solid bola.png 10x10 '#0000FF'
-    solid boles.png 8x8 '#FF0000'
-    for digit in 0 1 2 3 4 5 6 7 8 9; do solid "$digit.png" 15x30 '#000000'; done
-    # Cut inside the picture data, where the PNG library reports the error
-    # itself on standard error.
+    for picture in fons.jpg gameover.jpg bola.png boles.png {0..9}.png; do
+        convert -size 8x8 xc:white "PNG24:$work/img/$picture"
+    done
+    # Cut in half: the PNG library then writes its own error message on
+    # standard error.
     for picture in bola.png gameover.jpg; do
         cp "$work/img/$picture" "$work/img/intact-$picture"
-        head -c 100 "$work/img/$picture" >"$work/img/damaged-$picture"
+        head -c $(($(stat -c %s "$work/img/$picture") / 2)) "$work/img/$picture" >"$work/img/damaged-$picture"
     done
 
     SWERVE_WINDOW_TEST_DISPLAY=1 xvfb-run -a -s "-screen 0 640x480x24" \
