@@ -379,6 +379,9 @@ TEST_F(ProgramRun, DesktopPlaysWhenSoundCannotStart)
 // makes the picture library write such text once the screen is open.
 TEST_F(ProgramRun, ClosedStandardDescriptorIsOpenedOnDevNull)
 {
+    if (!emulatorCommand().empty())
+        GTEST_SKIP() << "the emulator and its loader open their own files first, into the closed "
+                        "descriptor, before the game runs";
     std::filesystem::copy_file(std::filesystem::path(SWERVE_IMG_DIR) / "bola.png", "img/bola.png",
                                std::filesystem::copy_options::overwrite_existing);
     damagePicture("bola.png", Damage::Truncated);
