@@ -7,11 +7,12 @@
 
 #include <stdio.h>
 
-/* Every picture is loaded through here. */
+/* Every picture is loaded through here. When no folder holds any pictures,
+ * the one line saying so has told the player already. */
 static SDL_Surface *loadPicture(const char *path)
 {
     SDL_Surface *picture = IMG_Load(path);
-    if (!picture)
+    if (!picture && pictureFolderFound())
         reportPictureNotLoaded(path);
     return picture;
 }

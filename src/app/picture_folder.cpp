@@ -96,6 +96,7 @@ void reportNoPictures(FILE *out, const PictureFolders &folders)
 #ifdef SWERVE_CONSOLE
 
 const char *pictureFolder() { return "img/"; }
+bool pictureFolderFound() { return true; }
 
 #else
 
@@ -107,11 +108,13 @@ static void findExecutable(char *path, size_t size)
     path[whole ? length : 0] = '\0';
 }
 
+/* Which of the folders was chosen, -1 for none; set by the first search. */
+static int chosen = -1;
+
 const char *pictureFolder()
 {
     static PictureFolders folders;
     static bool searched = false;
-    static int chosen = -1;
     if (!searched) {
         char executable[PictureFolderPathSize];
         findExecutable(executable, sizeof executable);
@@ -122,6 +125,12 @@ const char *pictureFolder()
         searched = true;
     }
     return chosen < 0 ? "img/" : folders.folder[chosen];
+}
+
+bool pictureFolderFound()
+{
+    pictureFolder();
+    return chosen >= 0;
 }
 
 #endif

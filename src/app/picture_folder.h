@@ -45,6 +45,10 @@ void reportNoPictures(FILE *out, const PictureFolders &folders);
  * without them. */
 const char *pictureFolder();
 
+/* Whether pictureFolder() found a folder holding pictures (the console
+ * build does not search, and says yes). */
+bool pictureFolderFound();
+
 /* The path of one picture in pictureFolder(), in a buffer that the next call
  * overwrites. */
 const char *picturePath(const char *name);
