@@ -9,6 +9,8 @@
 #   install-deps.sh web    Emscripten, for the browser build
 #   install-deps.sh browser  Chromium and npm, for the browser test and
 #                          tools/web-bench.sh
+#   install-deps.sh latency  Xvfb and xdotool (with its XTest library) for
+#                          tools/latency-bench.sh
 # Several may be given at once.
 set -euo pipefail
 
@@ -26,6 +28,7 @@ for group in "${@:-play}"; do
         # A node from elsewhere (NodeSource's) brings its own npm, which
         # conflicts with Debian's.
         browser) packages+=(chromium); command -v npm >/dev/null || packages+=(npm) ;;
+        latency) packages+=(xvfb xdotool libxtst6 python3) ;;
         *) echo "install-deps.sh: no such group: $group" >&2; exit 2 ;;
     esac
 done

@@ -31,6 +31,14 @@ bool buttonForKey(SDLKey key, int &button)
 }
 
 } // namespace
+
+bool anyKeyDownFor(int button, const Uint8 *keyState)
+{
+    for (size_t i = 0; i < sizeof keyBindings / sizeof keyBindings[0]; ++i)
+        if (keyBindings[i].button == button && keyState[keyBindings[i].key])
+            return true;
+    return false;
+}
 #endif
 
 bool buttonChangeFromEvent(const SDL_Event &event, ButtonChange &change)

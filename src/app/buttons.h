@@ -22,4 +22,10 @@ struct ButtonChange {
  * window as a press of the quit button. */
 bool buttonChangeFromEvent(const SDL_Event &event, ButtonChange &change);
 
+#ifndef SWERVE_CONSOLE
+/* Whether any key bound to the button is down in SDL's keyboard state, as
+ * SDL_GetKeyState returns it. */
+bool anyKeyDownFor(int button, const Uint8 *keyState);
+#endif
+
 #endif

@@ -3,6 +3,7 @@
 
 #include "assets.h"
 #include "buttons.h"
+#include "desktop_input.h"
 #include "render/playfield.h"
 #include "render/score_panel.h"
 
@@ -17,11 +18,16 @@ static void readFrameInput(Shell &shell)
     shell.quitRequested = false;
     SDL_Event event;
     ButtonChange change;
-    if (!SDL_PollEvent(&event) || !buttonChangeFromEvent(event, change))
+    if (!SDL_PollEvent(&event)) {
+        releaseDirectionsOfReleasedKeys(shell);
         return;
-    if (change.button >= 0 && change.button <= LastDirectionButton)
+    }
+    if (!buttonChangeFromEvent(event, change))
+        return;
+    if (change.button >= 0 && change.button <= LastDirectionButton) {
         setHeld(shell.state, static_cast<Direction>(change.button), change.pressed);
-    else if (change.button == ButtonQuit && change.pressed)
+        noteDirectionHolder(shell, event, change);
+    } else if (change.button == ButtonQuit && change.pressed)
         shell.quitRequested = true;
 }
 

@@ -4,6 +4,7 @@
 #ifndef SWERVE_SHELL_H
 #define SWERVE_SHELL_H
 
+#include "desktop_input.h"
 #include "game/game_state.h"
 #include "render/asset_set.h"
 
@@ -14,6 +15,9 @@ struct Shell {
     AssetSet assets;
     GameState state;
     bool quitRequested; /* lives for one frame */
+#ifndef SWERVE_CONSOLE
+    KeyHolds keyHolds;
+#endif
 };
 
 /* Loads the pictures, seeds rand() with the given seed, starts SDL, opens

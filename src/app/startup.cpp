@@ -4,6 +4,7 @@
 #include "assets.h"
 #include "desktop.h"
 #include "sdl_start.h"
+#include "desktop_input.h"
 #include "render/playfield.h"
 
 #include <stdio.h>
@@ -27,6 +28,7 @@ int startShell(Shell &shell, unsigned seed)
         SDL_Quit(); /* gives a text-mode fallback's terminal back */
         return 1;
     }
+    startDesktopInput(shell);
     /* Without joystick 0 no button events arrive; the game still runs. */
     SDL_JoystickOpen(0);
 

@@ -1,0 +1,84 @@
+// Events as a window system delivers them to the desktop build. Under
+// sdl12-compat a real key press or mouse move arrives as an SDL 2 event,
+// which sdl12-compat turns into an SDL 1.2 event for the game's queue and
+// into SDL 1.2's keyboard state, honouring SDL_EventState and dropping what
+// no longer fits into its queue. SDL_PushEvent of SDL 1.2 does none of
+// that, so these helpers push into SDL 2's queue underneath instead, found
+// in the running process; the few SDL 2 event fields used are declared
+// here by their stable layout (SDL 2's headers are not needed).
+#pragma once
+
+#include <SDL.h>
+
+#include <dlfcn.h>
+
+#include <cstdint>
+#include <stdexcept>
+
+namespace sdl2 {
+
+struct Keysym {
+    int32_t scancode;
+    int32_t sym;
+    uint16_t mod;
+    uint32_t unused;
+};
+struct KeyboardEvent {
+    uint32_t type, timestamp, windowID;
+    uint8_t state, repeat, padding2, padding3;
+    Keysym keysym;
+};
+struct MouseMotionEvent {
+    uint32_t type, timestamp, windowID, which, state;
+    int32_t x, y, xrel, yrel;
+};
+union Event {
+    uint32_t type;
+    KeyboardEvent key;
+    MouseMotionEvent motion;
+    uint8_t padding[56];
+};
+
+enum : uint32_t { KeyDown = 0x300, KeyUp = 0x301, MouseMotion = 0x400 };
+
+// SDL 2 key codes and scan codes of the keys the tests press.
+struct Key {
+    int32_t sym, scancode;
+};
+constexpr Key Right = {0x4000004F, 79}, Left = {0x40000050, 80}, Down = {0x40000051, 81},
+              Up = {0x40000052, 82}, Return = {'\r', 40}, Escape = {27, 41}, A = {'a', 4};
+
+inline void push(Event &event)
+{
+    void *library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+    if (!library)
+        throw std::runtime_error("SDL 2 is not loaded: these tests need sdl12-compat "
+                                 "(Debian's libsdl1.2-compat-dev), not classic SDL 1.2");
+    using PushEvent = int (*)(Event *);
+    const auto pushEvent = reinterpret_cast<PushEvent>(dlsym(library, "SDL_PushEvent"));
+    dlclose(library); // only drops the count dlopen added
+    if (!pushEvent || pushEvent(&event) < 0)
+        throw std::runtime_error("SDL 2's SDL_PushEvent failed");
+}
+
+inline void key(Key which, bool pressed)
+{
+    Event event = {};
+    event.key.type = pressed ? KeyDown : KeyUp;
+    event.key.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = which.sym;
+    event.key.keysym.scancode = which.scancode;
+    push(event);
+}
+
+inline void mouseMotion(int x, int y)
+{
+    Event event = {};
+    event.motion.type = MouseMotion;
+    event.motion.x = x;
+    event.motion.y = y;
+    event.motion.xrel = 1;
+    push(event);
+}
+
+} // namespace sdl2
