@@ -3,36 +3,17 @@
 // full queue dropped does not leave a direction held. Real key presses and
 // mouse moves are made the way a window system makes them, beneath
 // sdl12-compat (window_system_events.h).
-#include "app/shell.h"
-#include "game_folder.h"
+#include "headless_shell.h"
 #include "scripted_random.h"
 #include "window_system_events.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 namespace {
 
 class DesktopInput : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        useHeadlessSdl();
-        folder = std::make_unique<GameFolder>(GameFolder::WithPictures);
-        ASSERT_EQ(startShell(shell), 0);
-    }
-
-    void TearDown() override
-    {
-        for (SDL_Surface *&picture : shell.assets.enemy)
-            SDL_FreeSurface(picture);
-        for (SDL_Surface *&picture : shell.assets.digits.digit)
-            SDL_FreeSurface(picture);
-        SDL_FreeSurface(shell.assets.background);
-        SDL_FreeSurface(shell.assets.player);
-        SDL_Quit();
-    }
+    void SetUp() override { ASSERT_TRUE(headless.started()); }
 
     // Starts a game with the player at (x,100), the target at (200,10) and
     // one enemy running right along row 200: nothing meets for a while.
@@ -45,8 +26,8 @@ protected:
     static bool queueIsEmpty() { return SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) == 0; }
 
     ScriptedRandom draws;
-    std::unique_ptr<GameFolder> folder;
-    Shell shell;
+    HeadlessShell headless{GameFolder::WithPictures};
+    Shell &shell = headless.shell;
 };
 
 TEST_F(DesktopInput, OnlyTheKindsTheGameReadsEnterTheQueue)
