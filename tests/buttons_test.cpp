@@ -44,11 +44,14 @@ std::optional<int> buttonFor(const SDL_Event &event, bool expectPressed)
     return change.button;
 }
 
+// The console's joystick buttons are its own; a desktop pad's buttons are
+// numbered by its platform and go through pad.h instead.
 TEST(Buttons, JoystickButtonsPassThroughWithTheirState)
 {
     for (int button = 0; button <= 18; ++button) {
-        EXPECT_EQ(buttonFor(joyEvent(button, true), true), button);
-        EXPECT_EQ(buttonFor(joyEvent(button, false), false), button);
+        const std::optional<int> expected = desktop ? std::nullopt : std::optional<int>(button);
+        EXPECT_EQ(buttonFor(joyEvent(button, true), true), expected);
+        EXPECT_EQ(buttonFor(joyEvent(button, false), false), expected);
     }
 }
 
@@ -86,6 +89,75 @@ TEST(Buttons, OtherKeysAndEventsMeanNothing)
     user.type = SDL_USEREVENT;
     EXPECT_EQ(buttonFor(user, true), std::nullopt);
 }
+
+#ifndef SWERVE_CONSOLE
+TEST(Buttons, DesktopKeysForPauseAndFullScreen)
+{
+    struct Case {
+        SDLKey key;
+        SDLMod modifiers;
+        int button;
+    };
+    const Case cases[] = {
+        {SDLK_p, KMOD_NONE, ButtonPause},
+        {SDLK_F11, KMOD_NONE, ButtonFullScreen},
+        {SDLK_RETURN, KMOD_LALT, ButtonFullScreen},
+        {SDLK_RETURN, KMOD_RALT, ButtonFullScreen},
+        {SDLK_KP_ENTER, KMOD_LALT, ButtonFullScreen},
+        {SDLK_RETURN, KMOD_LSHIFT, ButtonNextGame},
+        {SDLK_RETURN, KMOD_NONE, ButtonNextGame},
+        {SDLK_p, KMOD_LALT, ButtonPause},
+    };
+    for (const Case &c : cases) {
+        for (bool pressed : {true, false}) {
+            SDL_Event event = keyEvent(c.key, pressed);
+            event.key.keysym.mod = c.modifiers;
+            EXPECT_EQ(buttonFor(event, pressed), c.button)
+                << SDL_GetKeyName(c.key) << " with modifiers " << c.modifiers << (pressed ? " down" : " up");
+        }
+    }
+}
+
+TEST(Buttons, LosingFocusOrBeingMinimisedPauses)
+{
+    struct Case {
+        Uint8 gain, state;
+        bool pauses;
+    };
+    const Case cases[] = {
+        {0, SDL_APPINPUTFOCUS, true},
+        {0, SDL_APPACTIVE, true},
+        {0, SDL_APPINPUTFOCUS | SDL_APPMOUSEFOCUS, true},
+        {0, SDL_APPMOUSEFOCUS, false}, // the pointer left the window
+        {1, SDL_APPINPUTFOCUS, false},
+        {1, SDL_APPACTIVE, false},
+    };
+    for (const Case &c : cases) {
+        SDL_Event event = {};
+        event.type = SDL_ACTIVEEVENT;
+        event.active.gain = c.gain;
+        event.active.state = c.state;
+        const std::optional<int> expected = c.pauses ? std::optional<int>(ButtonFocusLost) : std::nullopt;
+        EXPECT_EQ(buttonFor(event, true), expected) << "gain " << int(c.gain) << ", state " << int(c.state);
+    }
+}
+
+TEST(Buttons, WhatStartsTheNextGame)
+{
+    struct Case {
+        ButtonChange change;
+        bool starts;
+    };
+    const Case cases[] = {
+        {{ButtonNextGame, true}, true},  {{ButtonNextGame, false}, true},
+        {{ButtonPadStart, true}, true},  {{ButtonPadStart, false}, false},
+        {{ButtonPause, true}, false},    {{ButtonFullScreen, true}, false},
+        {{ButtonQuit, true}, false},     {{6, true}, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(startsNextGame(c.change), c.starts) << c.change.button << (c.change.pressed ? " down" : " up");
+}
+#endif
 
 TEST(Buttons, ClosingTheWindowPressesQuit)
 {

@@ -1,13 +1,20 @@
 // The desktop build's input through the real frame loop, headless: events
-// the game never reads stay out of SDL's queue, and a key release that a
-// full queue dropped does not leave a direction held. Real key presses and
-// mouse moves are made the way a window system makes them, beneath
-// sdl12-compat (window_system_events.h).
+// the game never reads stay out of SDL's queue, a key release that a full
+// queue dropped does not leave a direction held, pads steer, and the game
+// pauses. Real key presses and mouse moves are made the way a window system
+// makes them, beneath sdl12-compat (window_system_events.h); pad and focus
+// events are pushed as SDL 1.2 events, as the game reads them.
+#include "flip_capture.h"
 #include "headless_shell.h"
+#include "render/playfield.h"
 #include "scripted_random.h"
 #include "window_system_events.h"
 
 #include <gtest/gtest.h>
+
+#include <time.h>
+
+#include <thread>
 
 namespace {
 
@@ -24,6 +31,62 @@ protected:
     }
 
     static bool queueIsEmpty() { return SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) == 0; }
+
+    // Pad events as sdl12-compat's game-controller mode reports them.
+    static void pushPadButton(int button, bool pressed)
+    {
+        SDL_Event event = {};
+        event.type = pressed ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+        event.jbutton.type = event.type;
+        event.jbutton.button = static_cast<Uint8>(button);
+        event.jbutton.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+        ASSERT_EQ(SDL_PushEvent(&event), 0);
+    }
+
+    static void pushStick(int axis, int value)
+    {
+        SDL_Event event = {};
+        event.type = SDL_JOYAXISMOTION;
+        event.jaxis.type = event.type;
+        event.jaxis.axis = static_cast<Uint8>(axis);
+        event.jaxis.value = static_cast<Sint16>(value);
+        ASSERT_EQ(SDL_PushEvent(&event), 0);
+    }
+
+    static void pushFocus(bool gain, Uint8 state)
+    {
+        SDL_Event event = {};
+        event.type = SDL_ACTIVEEVENT;
+        event.active.type = event.type;
+        event.active.gain = gain;
+        event.active.state = state;
+        ASSERT_EQ(SDL_PushEvent(&event), 0);
+    }
+
+    static void tapP()
+    {
+        sdl2::key(sdl2::P, true);
+        sdl2::key(sdl2::P, false);
+    }
+
+    void placeEnemyOnPlayer()
+    {
+        shell.state.slots[0].x = static_cast<uint16_t>(shell.state.playerX);
+        shell.state.slots[0].y = static_cast<uint16_t>(shell.state.playerY);
+        shell.state.slots[0].heading = HeadingDown;
+    }
+
+    Uint32 mapped(Uint8 r, Uint8 g, Uint8 b) { return SDL_MapRGB(shell.screen->format, r, g, b); }
+
+    // Pixels in which two flipped frames differ.
+    static int differences(const FlippedFrame &a, const FlippedFrame &b)
+    {
+        int count = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                count += a.at(x, y) != b.at(x, y);
+        return count;
+    }
 
     ScriptedRandom draws;
     HeadlessShell headless{GameFolder::WithPictures};
@@ -123,18 +186,268 @@ TEST_F(DesktopInput, KeyboardCheckLeavesAPadsHoldAlone)
     // while its release is lost: the pad still holds it.
     sdl2::key(sdl2::Right, true);
     ASSERT_TRUE(runFrame(shell));
-    SDL_Event pad = {};
-    pad.type = SDL_JOYBUTTONDOWN;
-    pad.jbutton.type = SDL_JOYBUTTONDOWN;
-    pad.jbutton.button = 6;
-    pad.jbutton.state = SDL_PRESSED;
-    ASSERT_EQ(SDL_PushEvent(&pad), 0);
+    pushPadButton(14, true); // the d-pad's right
     ASSERT_TRUE(runFrame(shell));
     SDL_GetKeyState(nullptr)[SDLK_RIGHT] = 0; // the key is up, its release never queued
 
     for (int frame = 0; frame < 5; ++frame)
         ASSERT_TRUE(runFrame(shell));
     EXPECT_EQ(shell.state.playerX, 107);
+}
+
+// ---- Pads ----
+
+TEST_F(DesktopInput, StickSteersAndCrossesTheCentreInOneFrame)
+{
+    startQuietGame(100);
+    const struct {
+        int axis, value;
+        int x, y; // after the frame that reads it
+    } steps[] = {
+        {0, -20000, 99, 100},  // left
+        {1, -20000, 98, 99},   // and up: the diagonal
+        {0, 20000, 99, 98},    // from left to right in one event, read in one frame
+        {1, 2000, 100, 98},    // y back inside the dead zone: right only
+        {0, 0, 100, 98},       // centred: nothing held
+    };
+    for (const auto &step : steps) {
+        pushStick(step.axis, step.value);
+        ASSERT_TRUE(runFrame(shell));
+        EXPECT_EQ(shell.state.playerX, step.x) << "axis " << step.axis << " at " << step.value;
+        EXPECT_EQ(shell.state.playerY, step.y) << "axis " << step.axis << " at " << step.value;
+    }
+}
+
+TEST_F(DesktopInput, PadStartsTheNextGameAndQuitsOnTheGameOverScreen)
+{
+    struct Case {
+        int button;
+        bool quits;
+    };
+    for (const Case c : {Case{0, false}, Case{6, false}, Case{4, true}}) { // A, Start, Back
+        SCOPED_TRACE("pad button " + std::to_string(c.button));
+        startQuietGame(100);
+        placeEnemyOnPlayer();
+        pushPadButton(1, true); // B: read by the hit frame, nothing
+        pushPadButton(c.button, true);
+        flips::clear();
+        EXPECT_EQ(runFrame(shell), !c.quits);
+        ASSERT_EQ(flips::count(), 2u) << "the game-over picture, then what the choice shows";
+        EXPECT_FALSE(shell.state.slots[0].active);
+        EXPECT_TRUE(queueIsEmpty());
+    }
+}
+
+// ---- Pause ----
+
+TEST_F(DesktopInput, PausedAndResumedGamePlaysOnExactlyLikeAnUnpausedOne)
+{
+    // Two runs of the same game: one pauses (and resumes) at frame 10, the
+    // other reads nothing in that frame. Every frame but the paused one's
+    // mark must match, and so must the draws.
+    struct Run {
+        std::vector<FlippedFrame> frames;
+        std::vector<GameState> states;
+        int draws;
+    };
+    auto play = [this](bool pause) {
+        Run run;
+        HeadlessShell fresh{GameFolder::WithPictures};
+        Shell &game = fresh.shell;
+        ScriptedRandom script;
+        script.add({100, 100, 200, 10, 10, 200, 0, 30, 40, 50});
+        flips::clear();
+        for (int frame = 0; frame < 30; ++frame) {
+            if (frame == 2)
+                sdl2::key(sdl2::Right, true);
+            if (frame == 10 && pause) {
+                sdl2::key(sdl2::P, true);  // read by this frame: pause after its flip
+                sdl2::key(sdl2::P, false); // read by the pause
+                sdl2::key(sdl2::P, true);  // resumes
+                sdl2::key(sdl2::P, false); // read by the next frame: nothing
+            }
+            if (frame == 11 && !pause)
+                sdl2::key(sdl2::A, false); // the same kind of read: nothing
+            EXPECT_TRUE(runFrame(game));
+            run.states.push_back(game.state);
+        }
+        for (size_t i = 0; i < flips::count(); ++i)
+            run.frames.push_back(flips::all()[i]);
+        run.draws = script.drawsTaken();
+        return run;
+    };
+    const Run paused = play(true);
+    const Run straight = play(false);
+
+    ASSERT_EQ(straight.frames.size(), 30u);
+    ASSERT_EQ(paused.frames.size(), 31u) << "one more flip: the paused frame with its mark";
+    EXPECT_EQ(paused.draws, straight.draws);
+    for (int frame = 0; frame < 30; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        const FlippedFrame &shown = paused.frames[frame <= 10 ? frame : frame + 1];
+        EXPECT_EQ(differences(shown, straight.frames[frame]), 0);
+        EXPECT_EQ(paused.states[frame].playerX, straight.states[frame].playerX);
+        EXPECT_EQ(paused.states[frame].playerY, straight.states[frame].playerY);
+        EXPECT_EQ(paused.states[frame].slots[0].x, straight.states[frame].slots[0].x);
+        EXPECT_EQ(paused.states[frame].slots[0].y, straight.states[frame].slots[0].y);
+        EXPECT_EQ(paused.states[frame].score, straight.states[frame].score);
+    }
+    EXPECT_EQ(straight.states[29].playerX, 100 + 28) << "Right was held throughout";
+}
+
+TEST_F(DesktopInput, PauseShowsTheLastFrameWithAMarkOverThePlayfield)
+{
+    startQuietGame(100);
+    sdl2::key(sdl2::Right, true);
+    ASSERT_TRUE(runFrame(shell));
+    const GameState before = shell.state;
+    tapP(); // pauses after this frame, which reads the press
+    flips::clear();
+    sdl2::key(sdl2::P, true); // read by the pause: resume
+    ASSERT_TRUE(runFrame(shell));
+
+    ASSERT_EQ(flips::count(), 2u) << "the frame, then the same frame marked as paused";
+    const FlippedFrame &frame = flips::all()[0];
+    const FlippedFrame &marked = flips::all()[1];
+    EXPECT_EQ(shell.state.playerX, before.playerX + 1) << "only the frame itself moved";
+    EXPECT_EQ(shell.state.slots[0].x, before.slots[0].x + 1);
+
+    // The mark: a dark square with two white bars, in the playfield's middle.
+    const int cx = PlayfieldLeft + PlayfieldSize / 2, cy = PlayfieldTop + PlayfieldSize / 2;
+    EXPECT_EQ(marked.at(cx, cy), mapped(32, 32, 48)) << "between the bars";
+    EXPECT_EQ(marked.at(cx - 12, cy), mapped(255, 255, 255)) << "left bar";
+    EXPECT_EQ(marked.at(cx + 12, cy), mapped(255, 255, 255)) << "right bar";
+    EXPECT_EQ(marked.at(cx - 30, cy - 30), mapped(32, 32, 48)) << "the square's corner";
+    // Everything else is the frame as it was.
+    int changed = 0, changedOutsideThePlayfield = 0;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x)
+            if (frame.at(x, y) != marked.at(x, y)) {
+                ++changed;
+                const bool inside = x >= PlayfieldLeft && x < PlayfieldLeft + PlayfieldSize &&
+                                    y >= PlayfieldTop && y < PlayfieldTop + PlayfieldSize;
+                changedOutsideThePlayfield += !inside;
+            }
+    EXPECT_GT(changed, 0);
+    EXPECT_LE(changed, 64 * 64);
+    EXPECT_EQ(changedOutsideThePlayfield, 0) << "the next frame's clear must wipe the mark";
+
+    ASSERT_TRUE(runFrame(shell));
+    EXPECT_EQ(flips::last().at(cx, cy), mapped(255, 255, 255)) << "playing again: the mark is gone";
+}
+
+TEST_F(DesktopInput, DirectionReleasedWhilePausedIsNotHeldAfterwards)
+{
+    struct Case {
+        const char *what;
+        void (*right)(bool pressed);
+    };
+    const Case cases[] = {
+        {"key", [](bool pressed) { sdl2::key(sdl2::Right, pressed); }},
+        {"pad", [](bool pressed) { pushPadButton(14, pressed); }}, // no keyboard state to fall back on
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        startQuietGame(100);
+        c.right(true);
+        sdl2::key(sdl2::Down, true);
+        ASSERT_TRUE(runFrame(shell)); // reads Right: (101,100)
+        ASSERT_TRUE(runFrame(shell)); // reads Down: (102,101)
+        tapP();
+        c.right(false); // let go while paused
+        sdl2::key(sdl2::P, true);
+        ASSERT_TRUE(runFrame(shell)); // reads P: (103,102), then the pause
+        sdl2::key(sdl2::P, false);
+        sdl2::key(sdl2::Down, false);
+        for (int frame = 0; frame < 4; ++frame)
+            ASSERT_TRUE(runFrame(shell));
+        EXPECT_EQ(shell.state.playerX, 103) << "Right was released during the pause";
+        EXPECT_EQ(shell.state.playerY, 103) << "Down was held until its release was read, a frame later";
+        shell.state.slots[0].active = false; // the next case starts a new game
+    }
+}
+
+TEST_F(DesktopInput, FocusLossAndPadStartPause)
+{
+    struct Case {
+        const char *what;
+        void (*pause)();
+        void (*resume)();
+    };
+    const Case cases[] = {
+        {"focus lost", [] { pushFocus(false, SDL_APPINPUTFOCUS); }, [] { pushPadButton(6, true); }},
+        {"minimised", [] { pushFocus(false, SDL_APPACTIVE); }, [] { sdl2::key(sdl2::P, true); }},
+        {"pad Start", [] { pushPadButton(6, true); }, [] { pushPadButton(6, true); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        startQuietGame(100);
+        c.pause();
+        pushFocus(true, SDL_APPINPUTFOCUS); // read by the pause: it stays paused
+        c.resume();
+        flips::clear();
+        ASSERT_TRUE(runFrame(shell));
+        EXPECT_EQ(flips::count(), 2u) << "the frame, then the paused mark";
+        EXPECT_TRUE(queueIsEmpty()) << "the pause read up to its resume";
+        while (!queueIsEmpty())
+            SDL_PollEvent(nullptr);
+        shell.state.slots[0].active = false; // the next case starts a new game
+    }
+}
+
+TEST_F(DesktopInput, PointerLeavingTheWindowDoesNotPause)
+{
+    startQuietGame(100);
+    pushFocus(false, SDL_APPMOUSEFOCUS);
+    flips::clear();
+    ASSERT_TRUE(runFrame(shell));
+    EXPECT_EQ(flips::count(), 1u);
+}
+
+TEST_F(DesktopInput, QuitWhilePausedEndsTheGame)
+{
+    startQuietGame(100);
+    tapP();
+    sdl2::key(sdl2::Escape, true);
+    EXPECT_FALSE(runFrame(shell));
+}
+
+TEST_F(DesktopInput, PauseSleepsInsteadOfSpinning)
+{
+    startQuietGame(100);
+    tapP();
+    std::thread resume([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        sdl2::key(sdl2::P, true);
+    });
+    timespec cpuBefore, cpuAfter, wallBefore, wallAfter;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpuBefore);
+    clock_gettime(CLOCK_MONOTONIC, &wallBefore);
+    ASSERT_TRUE(runFrame(shell));
+    clock_gettime(CLOCK_MONOTONIC, &wallAfter);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpuAfter);
+    resume.join();
+    auto seconds = [](const timespec &a, const timespec &b) {
+        return double(b.tv_sec - a.tv_sec) + double(b.tv_nsec - a.tv_nsec) / 1e9;
+    };
+    const double wall = seconds(wallBefore, wallAfter), cpu = seconds(cpuBefore, cpuAfter);
+    ASSERT_GE(wall, 0.35) << "the frame waited for the resume";
+    EXPECT_LT(cpu, 0.25 * wall) << "paused for " << wall << " s, busy for " << cpu << " s";
+}
+
+TEST_F(DesktopInput, AltEnterOnTheGameOverScreenDoesNotStartAGame)
+{
+    startQuietGame(100);
+    placeEnemyOnPlayer();
+    sdl2::key(sdl2::A, true); // read by the hit frame
+    sdl2::key(sdl2::LeftAlt, true, KMOD_LALT);
+    sdl2::key(sdl2::Return, true, KMOD_LALT); // full screen
+    sdl2::key(sdl2::LeftAlt, false);
+    sdl2::key(sdl2::Return, false);          // Alt came up first: still no next game
+    sdl2::key(sdl2::Escape, true);
+    flips::clear();
+    EXPECT_FALSE(runFrame(shell));
+    EXPECT_EQ(flips::last().at(0, 0), flips::all()[0].at(0, 0)) << "the game-over picture stayed";
 }
 
 } // namespace

@@ -1,12 +1,17 @@
 // The real frame loop, headless, driven one frame at a time and checked on
-// what each SDL_Flip showed. The dummy video driver has no joystick, so
-// button changes are pushed into SDL's queue as the joystick events the
-// console's SDL would make.
+// what each SDL_Flip showed. Console buttons are pressed the way the build
+// under test reads them: the console build gets the joystick events its SDL
+// makes (the dummy video driver has no joystick, so they are pushed into
+// SDL's queue); the desktop build gets the keys bound to them, pressed as a
+// window system would (window_system_events.h).
 #include "app/shell.h"
 #include "flip_capture.h"
 #include "headless_shell.h"
 #include "render/playfield.h"
 #include "scripted_random.h"
+#ifndef SWERVE_CONSOLE
+#include "window_system_events.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -38,8 +43,24 @@ protected:
         draws.add({100, 100, 200, 10, 10, 200, 0});
     }
 
+    // Presses or releases console button N. The desktop build has keys for
+    // the directions (0-7), the next game (13) and quitting (14); for the
+    // console's other buttons it gets a key bound to nothing, which takes
+    // the frame's read and does nothing, as those buttons do.
     static void pushButton(int button, bool pressed)
     {
+#ifndef SWERVE_CONSOLE
+        static const sdl2::Key directionKeys[] = {sdl2::Up,   sdl2::Keypad7, sdl2::Left,  sdl2::Keypad1,
+                                                  sdl2::Down, sdl2::Keypad3, sdl2::Right, sdl2::Keypad9};
+        if (button >= 0 && button <= 7)
+            sdl2::key(directionKeys[button], pressed);
+        else if (button == 13)
+            sdl2::key(sdl2::Return, pressed);
+        else if (button == 14)
+            sdl2::key(sdl2::Escape, pressed);
+        else
+            sdl2::key(sdl2::A, pressed);
+#else
         SDL_Event event;
         event.type = pressed ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
         event.jbutton.type = event.type;
@@ -47,6 +68,7 @@ protected:
         event.jbutton.button = static_cast<Uint8>(button);
         event.jbutton.state = pressed ? SDL_PRESSED : SDL_RELEASED;
         ASSERT_EQ(SDL_PushEvent(&event), 0);
+#endif
     }
 
     // Puts slot 0's enemy right on the player, so this frame's test hits.

@@ -46,7 +46,10 @@ struct Key {
     int32_t sym, scancode;
 };
 constexpr Key Right = {0x4000004F, 79}, Left = {0x40000050, 80}, Down = {0x40000051, 81},
-              Up = {0x40000052, 82}, Return = {'\r', 40}, Escape = {27, 41}, A = {'a', 4};
+              Up = {0x40000052, 82}, Return = {'\r', 40}, Escape = {27, 41}, A = {'a', 4}, P = {'p', 19},
+              Keypad1 = {0x40000059, 89}, Keypad3 = {0x4000005B, 91}, Keypad7 = {0x4000005F, 95},
+              Keypad9 = {0x40000061, 97},
+              LeftAlt = {0x400000E2, 226};
 
 inline void push(Event &event)
 {
@@ -61,13 +64,14 @@ inline void push(Event &event)
         throw std::runtime_error("SDL 2's SDL_PushEvent failed");
 }
 
-inline void key(Key which, bool pressed)
+inline void key(Key which, bool pressed, uint16_t modifiers = 0)
 {
     Event event = {};
     event.key.type = pressed ? KeyDown : KeyUp;
     event.key.state = pressed ? SDL_PRESSED : SDL_RELEASED;
     event.key.keysym.sym = which.sym;
     event.key.keysym.scancode = which.scancode;
+    event.key.keysym.mod = modifiers; // SDL 2's KMOD_ values are SDL 1.2's
     push(event);
 }
 

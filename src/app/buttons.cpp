@@ -17,10 +17,16 @@ const KeyBinding keyBindings[] = {
     {SDLK_RETURN, ButtonNextGame}, {SDLK_KP_ENTER, ButtonNextGame},
     {SDLK_SPACE, ButtonNextGame},  {SDLK_b, ButtonNextGame},
     {SDLK_ESCAPE, ButtonQuit},     {SDLK_x, ButtonQuit},
+    {SDLK_p, ButtonPause},         {SDLK_F11, ButtonFullScreen},
 };
 
-bool buttonForKey(SDLKey key, int &button)
+bool buttonForKey(SDLKey key, SDLMod modifiers, int &button)
 {
+    /* Alt+Enter is full screen, not the next game. */
+    if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (modifiers & KMOD_ALT)) {
+        button = ButtonFullScreen;
+        return true;
+    }
     for (size_t i = 0; i < sizeof keyBindings / sizeof keyBindings[0]; ++i) {
         if (keyBindings[i].key == key) {
             button = keyBindings[i].button;
@@ -41,6 +47,8 @@ bool anyKeyDownFor(int button, const Uint8 *keyState)
 }
 #endif
 
+#ifdef SWERVE_CONSOLE
+
 bool buttonChangeFromEvent(const SDL_Event &event, ButtonChange &change)
 {
     switch (event.type) {
@@ -49,17 +57,43 @@ bool buttonChangeFromEvent(const SDL_Event &event, ButtonChange &change)
         change.button = event.jbutton.button;
         change.pressed = event.type == SDL_JOYBUTTONDOWN;
         return true;
-#ifndef SWERVE_CONSOLE
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        change.pressed = event.type == SDL_KEYDOWN;
-        return buttonForKey(event.key.keysym.sym, change.button);
-    case SDL_QUIT:
-        change.button = ButtonQuit;
-        change.pressed = true;
-        return true;
-#endif
     default:
         return false;
     }
 }
+
+bool startsNextGame(const ButtonChange &change) { return change.button == ButtonNextGame; }
+
+#else
+
+bool buttonChangeFromEvent(const SDL_Event &event, ButtonChange &change)
+{
+    switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        change.pressed = event.type == SDL_KEYDOWN;
+        return buttonForKey(event.key.keysym.sym, event.key.keysym.mod, change.button);
+    case SDL_QUIT:
+        change.button = ButtonQuit;
+        change.pressed = true;
+        return true;
+    case SDL_ACTIVEEVENT:
+        /* Losing the keyboard, or being minimised; the mouse leaving the
+         * window is no reason to stop. */
+        change.button = ButtonFocusLost;
+        change.pressed = true;
+        return !event.active.gain && (event.active.state & (SDL_APPINPUTFOCUS | SDL_APPACTIVE)) != 0;
+    default:
+        return false;
+    }
+}
+
+/* The console's rule (button 13 pressed or released), or a pad's Start
+ * pressed: its release may end a press that paused, or that came with the
+ * hit, and must not start a game the player did not ask for. */
+bool startsNextGame(const ButtonChange &change)
+{
+    return change.button == ButtonNextGame || (change.button == ButtonPadStart && change.pressed);
+}
+
+#endif

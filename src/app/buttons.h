@@ -11,16 +11,31 @@ enum {
     ButtonQuit = 14      /* X */
 };
 
+#ifndef SWERVE_CONSOLE
+/* Controls only the desktop and the browser have, numbered past the
+ * console's 19 buttons. */
+enum {
+    ButtonPause = 20,      /* P: pauses and resumes */
+    ButtonFullScreen = 21, /* F11, Alt+Enter */
+    ButtonPadStart = 22,   /* a pad's Start: pauses and resumes, or starts the next game */
+    ButtonFocusLost = 23   /* the window lost the keyboard or was minimised: pauses */
+};
+#endif
+
 struct ButtonChange {
     int button;
     bool pressed; /* false: released */
 };
 
 /* Turns one SDL event into a button change, or returns false when the event
- * means nothing to the game. Joystick buttons pass through as they are; the
- * desktop build also maps keys onto the same numbers and treats closing the
- * window as a press of the quit button. */
+ * means nothing to the game. The console build reads joystick buttons as
+ * they are. The desktop build maps keys onto the same numbers, closing the
+ * window onto the quit button and losing its focus onto ButtonFocusLost;
+ * its pads go through pad.h instead. */
 bool buttonChangeFromEvent(const SDL_Event &event, ButtonChange &change);
+
+/* On the game-over screen: whether the change starts the next game. */
+bool startsNextGame(const ButtonChange &change);
 
 #ifndef SWERVE_CONSOLE
 /* Whether any key bound to the button is down in SDL's keyboard state, as

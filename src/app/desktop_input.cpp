@@ -1,19 +1,47 @@
 #include "desktop_input.h"
 
+#include "full_screen.h"
 #include "shell.h"
 
 #ifdef SWERVE_CONSOLE
 
+void prepareDesktopInput() {}
 void startDesktopInput(Shell &) {}
-void noteDirectionHolder(Shell &, const SDL_Event &, const ButtonChange &) {}
+
+int buttonChangesFromEvent(Shell &, const SDL_Event &event, ButtonChange changes[MaxChangesPerEvent])
+{
+    return buttonChangeFromEvent(event, changes[0]) ? 1 : 0;
+}
+
+void holdDirection(Shell &shell, const SDL_Event &, const ButtonChange &change)
+{
+    setHeld(shell.state, static_cast<Direction>(change.button), change.pressed);
+}
+
 void releaseDirectionsOfReleasedKeys(Shell &) {}
+bool applyDesktopControl(Shell &, const ButtonChange &) { return false; }
+void pauseIfAsked(Shell &) {}
 
 #else
 
+#include <stdlib.h>
+
+void prepareDesktopInput()
+{
+    useGameControllerMode();
+    keepPixelsSharp();
+}
+
 void startDesktopInput(Shell &shell)
 {
+    DesktopInput &input = shell.input;
     for (int direction = 0; direction < HeldDirectionCount; ++direction)
-        shell.keyHolds.byKey[direction] = false;
+        input.heldByKey[direction] = false;
+    input.padLayout = &padLayoutInUse();
+    input.pad.stickX = input.pad.stickY = 0;
+    input.pad.hat = SDL_HAT_CENTERED;
+    input.fullScreenEnter = SDLK_UNKNOWN;
+    input.pauseRequested = false;
 
     /* Keys, quit, the pads' buttons, axes and hats, and focus (for pause)
      * are read; every other kind is left out of the queue. */
@@ -30,19 +58,61 @@ void startDesktopInput(Shell &shell)
     }
 }
 
-void noteDirectionHolder(Shell &shell, const SDL_Event &event, const ButtonChange &change)
+int buttonChangesFromEvent(Shell &shell, const SDL_Event &event, ButtonChange changes[MaxChangesPerEvent])
 {
+    DesktopInput &input = shell.input;
+    switch (event.type) {
+    case SDL_JOYBUTTONDOWN:
+    case SDL_JOYBUTTONUP:
+    case SDL_JOYAXISMOTION:
+    case SDL_JOYHATMOTION:
+        return padChangesFromEvent(event, *input.padLayout, input.pad, changes);
+    default:
+        break;
+    }
+    if (!buttonChangeFromEvent(event, changes[0]))
+        return 0;
+    if (changes[0].button == ButtonFullScreen && event.type == SDL_KEYDOWN)
+        input.fullScreenEnter = event.key.keysym.sym;
+    else if (event.type == SDL_KEYUP && event.key.keysym.sym == input.fullScreenEnter) {
+        input.fullScreenEnter = SDLK_UNKNOWN;
+        changes[0].button = ButtonFullScreen; /* Alt may have come up first */
+    }
+    return 1;
+}
+
+void holdDirection(Shell &shell, const SDL_Event &event, const ButtonChange &change)
+{
+    setHeld(shell.state, static_cast<Direction>(change.button), change.pressed);
     if (change.pressed)
-        shell.keyHolds.byKey[change.button] = event.type == SDL_KEYDOWN;
+        shell.input.heldByKey[change.button] = event.type == SDL_KEYDOWN;
 }
 
 void releaseDirectionsOfReleasedKeys(Shell &shell)
 {
     const Uint8 *keyState = SDL_GetKeyState(NULL);
     for (int direction = 0; direction < HeldDirectionCount; ++direction) {
-        if (shell.state.held.held[direction] && shell.keyHolds.byKey[direction] &&
+        if (shell.state.held.held[direction] && shell.input.heldByKey[direction] &&
             !anyKeyDownFor(direction, keyState))
             setHeld(shell.state, static_cast<Direction>(direction), false);
+    }
+}
+
+bool applyDesktopControl(Shell &shell, const ButtonChange &change)
+{
+    if (!change.pressed)
+        return false;
+    switch (change.button) {
+    case ButtonPause:
+    case ButtonPadStart:
+    case ButtonFocusLost:
+        shell.input.pauseRequested = true;
+        return false;
+    case ButtonFullScreen:
+        toggleFullScreen(shell.screen);
+        return true;
+    default:
+        return false;
     }
 }
 

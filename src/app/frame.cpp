@@ -12,23 +12,28 @@
 enum { FrameDelayMs = 10 };
 
 /* Reads at most one event: further events wait in SDL's queue for later
- * frames. Only a quit press read in this frame ends the program. */
+ * frames. One event may stand for several button changes (a pad's stick
+ * crossing the centre), all applied in this frame. Only a quit press read
+ * in this frame ends the program. */
 static void readFrameInput(Shell &shell)
 {
     shell.quitRequested = false;
     SDL_Event event;
-    ButtonChange change;
     if (!SDL_PollEvent(&event)) {
         releaseDirectionsOfReleasedKeys(shell);
         return;
     }
-    if (!buttonChangeFromEvent(event, change))
-        return;
-    if (change.button >= 0 && change.button <= LastDirectionButton) {
-        setHeld(shell.state, static_cast<Direction>(change.button), change.pressed);
-        noteDirectionHolder(shell, event, change);
-    } else if (change.button == ButtonQuit && change.pressed)
-        shell.quitRequested = true;
+    ButtonChange changes[MaxChangesPerEvent];
+    const int count = buttonChangesFromEvent(shell, event, changes);
+    for (int i = 0; i < count; ++i) {
+        const ButtonChange &change = changes[i];
+        if (change.button >= 0 && change.button <= LastDirectionButton)
+            holdDirection(shell, event, change);
+        else if (change.button == ButtonQuit && change.pressed)
+            shell.quitRequested = true;
+        else
+            applyDesktopControl(shell, change);
+    }
 }
 
 /* Blocks until the next-game or quit button changes, pressed or released.
@@ -36,22 +41,25 @@ static void readFrameInput(Shell &shell)
 static void waitForNextGameOrQuit(Shell &shell)
 {
     SDL_Event event;
-    ButtonChange change;
+    ButtonChange changes[MaxChangesPerEvent];
     for (;;) {
         if (!SDL_WaitEvent(&event)) {
             /* The event queue is gone: nothing could ever restart the game. */
             shell.quitRequested = true;
             return;
         }
-        if (!buttonChangeFromEvent(event, change))
-            continue;
-        if (change.button == ButtonNextGame) {
-            drawFullScreen(shell.screen, shell.assets.background);
-            return;
-        }
-        if (change.button == ButtonQuit) {
-            shell.quitRequested = true;
-            return;
+        const int count = buttonChangesFromEvent(shell, event, changes);
+        for (int i = 0; i < count; ++i) {
+            if (startsNextGame(changes[i])) {
+                drawFullScreen(shell.screen, shell.assets.background);
+                return;
+            }
+            if (changes[i].button == ButtonQuit) {
+                shell.quitRequested = true;
+                return;
+            }
+            if (applyDesktopControl(shell, changes[i]))
+                SDL_Flip(shell.screen); /* the same picture, in the new window */
         }
     }
 }
@@ -92,5 +100,6 @@ bool runFrame(Shell &shell)
     if (playFrame(shell))
         runGameOver(shell); /* returns once the player chose */
     SDL_Flip(shell.screen);
+    pauseIfAsked(shell); /* returns once the player resumed */
     return !shell.quitRequested;
 }

@@ -16,7 +16,7 @@ struct Shell {
     GameState state;
     bool quitRequested; /* lives for one frame */
 #ifndef SWERVE_CONSOLE
-    KeyHolds keyHolds;
+    DesktopInput input;
 #endif
 };
 

@@ -22,6 +22,7 @@ int startShell(Shell &shell, unsigned seed)
 
     if (!desktopDisplayAvailable())
         return 1;
+    prepareDesktopInput();
     if (!startSdl())
         return 1;
     if (!desktopVideoIsVisible()) {

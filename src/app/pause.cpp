@@ -1,0 +1,61 @@
+/* The desktop's pause: the frame it stops on stays on the screen with a
+ * pause sign over the playfield, and the game sleeps in SDL_WaitEvent until
+ * the player resumes. Nothing of the game runs meanwhile, so a paused game
+ * goes on exactly as it would have without the pause. */
+#include "desktop_input.h"
+
+#include "full_screen.h"
+#include "render/pause_mark.h"
+#include "shell.h"
+
+namespace {
+
+/* Directions pressed or released meanwhile are applied, so a direction let
+ * go during the pause is not held when play resumes. */
+void waitForResume(Shell &shell)
+{
+    SDL_Event event;
+    ButtonChange changes[MaxChangesPerEvent];
+    for (;;) {
+        if (!SDL_WaitEvent(&event)) {
+            shell.quitRequested = true;
+            return;
+        }
+        const int count = buttonChangesFromEvent(shell, event, changes);
+        for (int i = 0; i < count; ++i) {
+            const ButtonChange &change = changes[i];
+            if (change.button >= 0 && change.button <= LastDirectionButton) {
+                holdDirection(shell, event, change);
+                continue;
+            }
+            if (!change.pressed)
+                continue;
+            if (change.button == ButtonQuit) {
+                shell.quitRequested = true;
+                return;
+            }
+            if (change.button == ButtonPause || change.button == ButtonPadStart)
+                return;
+            if (change.button == ButtonFullScreen) {
+                toggleFullScreen(shell.screen);
+                SDL_Flip(shell.screen);
+            }
+        }
+    }
+}
+
+} // namespace
+
+void pauseIfAsked(Shell &shell)
+{
+    const bool asked = shell.input.pauseRequested;
+    shell.input.pauseRequested = false;
+    /* Only a game in play pauses: a request read in the frame of a hit, or
+     * of a quit, is dropped. */
+    if (!asked || shell.quitRequested || !shell.state.slots[0].active)
+        return;
+    drawPauseMark(shell.screen);
+    SDL_Flip(shell.screen);
+    waitForResume(shell);
+    releaseDirectionsOfReleasedKeys(shell);
+}
