@@ -20,7 +20,7 @@ const KeyBinding keyBindings[] = {
     {SDLK_p, ButtonPause},         {SDLK_F11, ButtonFullScreen},
 };
 
-bool buttonForKey(SDLKey key, SDLMod modifiers, int &button)
+bool buttonForKey(SDLKey key, int modifiers, int &button)
 {
     /* Alt+Enter is full screen, not the next game. */
     if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (modifiers & KMOD_ALT)) {

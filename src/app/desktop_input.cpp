@@ -24,7 +24,40 @@ void pauseIfAsked(Shell &) {}
 
 #else
 
-#include <stdlib.h>
+namespace {
+
+#ifdef __EMSCRIPTEN__
+
+/* The browser's SDL has no SDL_EventState and no SDL 1.2 keyboard state;
+ * its queue holds thousands of events, so no release is lost to it. Which
+ * pointer events reach the game is up to the page. */
+void ignoreUnreadEvents() {}
+bool keyStillDown(int) { return true; }
+
+#else
+
+/* Keys, quit, the pads' buttons, axes and hats, and focus (for pause) are
+ * read; every other kind is left out of the queue. */
+void ignoreUnreadEvents()
+{
+    static const Uint8 readKinds[] = {
+        SDL_KEYDOWN, SDL_KEYUP, SDL_QUIT, SDL_ACTIVEEVENT,
+        SDL_JOYBUTTONDOWN, SDL_JOYBUTTONUP, SDL_JOYAXISMOTION, SDL_JOYHATMOTION,
+    };
+    for (int kind = SDL_NOEVENT + 1; kind < SDL_NUMEVENTS; ++kind) {
+        bool read = false;
+        for (size_t i = 0; i < sizeof readKinds / sizeof readKinds[0]; ++i)
+            read = read || readKinds[i] == kind;
+        if (!read)
+            SDL_EventState(static_cast<Uint8>(kind), SDL_IGNORE);
+    }
+}
+
+bool keyStillDown(int direction) { return anyKeyDownFor(direction, SDL_GetKeyState(NULL)); }
+
+#endif
+
+} // namespace
 
 void prepareDesktopInput()
 {
@@ -43,19 +76,7 @@ void startDesktopInput(Shell &shell)
     input.fullScreenEnter = SDLK_UNKNOWN;
     input.pauseRequested = false;
 
-    /* Keys, quit, the pads' buttons, axes and hats, and focus (for pause)
-     * are read; every other kind is left out of the queue. */
-    static const Uint8 readKinds[] = {
-        SDL_KEYDOWN, SDL_KEYUP, SDL_QUIT, SDL_ACTIVEEVENT,
-        SDL_JOYBUTTONDOWN, SDL_JOYBUTTONUP, SDL_JOYAXISMOTION, SDL_JOYHATMOTION,
-    };
-    for (int kind = SDL_NOEVENT + 1; kind < SDL_NUMEVENTS; ++kind) {
-        bool read = false;
-        for (size_t i = 0; i < sizeof readKinds / sizeof readKinds[0]; ++i)
-            read = read || readKinds[i] == kind;
-        if (!read)
-            SDL_EventState(static_cast<Uint8>(kind), SDL_IGNORE);
-    }
+    ignoreUnreadEvents();
 }
 
 int buttonChangesFromEvent(Shell &shell, const SDL_Event &event, ButtonChange changes[MaxChangesPerEvent])
@@ -90,10 +111,8 @@ void holdDirection(Shell &shell, const SDL_Event &event, const ButtonChange &cha
 
 void releaseDirectionsOfReleasedKeys(Shell &shell)
 {
-    const Uint8 *keyState = SDL_GetKeyState(NULL);
     for (int direction = 0; direction < HeldDirectionCount; ++direction) {
-        if (shell.state.held.held[direction] && shell.input.heldByKey[direction] &&
-            !anyKeyDownFor(direction, keyState))
+        if (shell.state.held.held[direction] && shell.input.heldByKey[direction] && !keyStillDown(direction))
             setHeld(shell.state, static_cast<Direction>(direction), false);
     }
 }

@@ -1,7 +1,15 @@
 #include "full_screen.h"
 
-#include <dlfcn.h>
 #include <stdlib.h>
+
+#ifdef __EMSCRIPTEN__
+
+/* The page decides how a full-screen canvas is scaled. */
+static void useWholeNumberScale() {}
+
+#else
+
+#include <dlfcn.h>
 #include <string.h>
 
 namespace {
@@ -39,6 +47,8 @@ void useWholeNumberScale()
 }
 
 } // namespace
+
+#endif
 
 void keepPixelsSharp()
 {

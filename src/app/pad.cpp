@@ -75,6 +75,7 @@ int hatChanges(Uint8 &was, Uint8 now, ButtonChange *changes)
     return count;
 }
 
+#ifndef __EMSCRIPTEN__
 bool isSet(const char *name)
 {
     const char *value = getenv(name);
@@ -86,6 +87,7 @@ bool isTrue(const char *value)
 {
     return value && (strcmp(value, "1") == 0 || strcmp(value, "true") == 0 || strcmp(value, "TRUE") == 0);
 }
+#endif
 
 } // namespace
 
@@ -97,8 +99,10 @@ const PadLayout browserStandardLayout = {
 
 void useGameControllerMode()
 {
+#ifndef __EMSCRIPTEN__
     if (!isSet("SDL12COMPAT_USE_GAME_CONTROLLERS"))
         setenv("SDL12COMPAT_USE_GAME_CONTROLLERS", "1", 1);
+#endif
 }
 
 const PadLayout &padLayoutInUse()
