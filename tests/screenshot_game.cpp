@@ -7,8 +7,11 @@
 // without the frames' 10 ms waits: the frames are the same at any speed.
 // The scripted player steers with the arrow keys, as a player would, one
 // key change per frame: to each target in turn, then into an enemy's lane.
+// The keys are pressed beneath sdl12-compat, as a window system's are, so
+// that SDL's keyboard state knows them too (window_system_events.h).
 #include "app/shell.h"
 #include "render/playfield.h"
+#include "window_system_events.h"
 
 #include <SDL.h>
 
@@ -25,15 +28,7 @@ const int PickUpsBeforeTheShot = 5;
 const int FramesAfterTheLastPickUp = 40;
 const int FrameLimit = 20000;
 
-void pushKey(SDLKey key, bool pressed)
-{
-    SDL_Event event = {};
-    event.type = pressed ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.type = event.type;
-    event.key.state = pressed ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = key;
-    SDL_PushEvent(&event);
-}
+void pushKey(const sdl2::Key &key, bool pressed) { sdl2::key(key, pressed); }
 
 // The arrow keys the scripted player holds down.
 struct Arrows {
@@ -45,12 +40,12 @@ void steerTowards(Arrows &held, const Arrows &wanted)
 {
     struct Key {
         bool Arrows::*flag;
-        SDLKey key;
+        sdl2::Key key;
     };
-    static const Key keys[] = {{&Arrows::left, SDLK_LEFT},
-                               {&Arrows::right, SDLK_RIGHT},
-                               {&Arrows::up, SDLK_UP},
-                               {&Arrows::down, SDLK_DOWN}};
+    static const Key keys[] = {{&Arrows::left, sdl2::Left},
+                               {&Arrows::right, sdl2::Right},
+                               {&Arrows::up, sdl2::Up},
+                               {&Arrows::down, sdl2::Down}};
     for (int pass = 0; pass < 2; ++pass) {
         const bool releasing = pass == 0;
         for (const Key &k : keys) {
@@ -91,7 +86,7 @@ extern "C" void __wrap_SDL_Delay(Uint32) {}
 extern "C" int __wrap_SDL_WaitEvent(SDL_Event *event)
 {
     if (SDL_PollEvent(nullptr) == 0)
-        pushKey(SDLK_ESCAPE, true);
+        pushKey(sdl2::Escape, true);
     return __real_SDL_WaitEvent(event);
 }
 

@@ -144,9 +144,11 @@ FONT = {
     "C": [".###.", "#...#", "#....", "#....", "#....", "#...#", ".###."],
     "D": ["####.", "#...#", "#...#", "#...#", "#...#", "#...#", "####."],
     "E": ["#####", "#....", "#....", "####.", "#....", "#....", "#####"],
+    "F": ["#####", "#....", "#....", "####.", "#....", "#....", "#...."],
     "G": [".###.", "#...#", "#....", "#.###", "#...#", "#...#", ".####"],
     "I": [".###.", "..#..", "..#..", "..#..", "..#..", "..#..", ".###."],
     "K": ["#...#", "#..#.", "#.#..", "##...", "#.#..", "#..#.", "#...#"],
+    "L": ["#....", "#....", "#....", "#....", "#....", "#....", "#####"],
     "M": ["#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"],
     "N": ["#...#", "#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#"],
     "O": [".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."],
@@ -435,29 +437,72 @@ def draw_key(c, cx, y, label):
     draw_text(c, label, x + 6, y + 4, 1, WHITE)
 
 
+def draw_pad_face_button(c, cx, cy, letter):
+    """A pad's A button: a small green disc."""
+    r = 8.5
+    c.shape(lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r, (cx - r - 1, cy - r - 1, cx + r + 1, cy + r + 1), (200, 210, 228))
+    r2 = 7.5
+    c.shape(lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r2 * r2, (cx - r2 - 1, cy - r2 - 1, cx + r2 + 1, cy + r2 + 1),
+            vertical_gradient((72, 176, 88), (36, 112, 52), cy - r2, cy + r2))
+    draw_text_centred(c, letter, cx, int(round(cy - 3)), 1, WHITE)
+
+
+def draw_pad_pill(c, cx, y, label):
+    """A pad's Start or Back button: a small pill."""
+    w = text_width(label, 1) + 14
+    x = int(round(cx - w / 2.0))
+    c.rounded_rect(x, y, w, 15, 7, (200, 210, 228))
+    c.rounded_rect(x + 1, y + 1, w - 2, 13, 6, vertical_gradient((96, 104, 124), (60, 66, 84), y, y + 14))
+    draw_text(c, label, x + 7, y + 4, 1, WHITE)
+
+
+def draw_choices(c, cx, y, items):
+    """Things drawn side by side with OR between them, centred on cx;
+    items are (width, draw(x_centre))."""
+    gap = 5
+    or_width = text_width("OR", 1)
+    total = sum(w for w, _ in items) + (len(items) - 1) * (2 * gap + or_width)
+    x = cx - total / 2.0
+    for n, (w, draw) in enumerate(items):
+        if n:
+            draw_text(c, "OR", int(round(x + gap)), y, 1, LABEL)
+            x += 2 * gap + or_width
+        draw(x + w / 2.0)
+        x += w
+
+
 def draw_gameover():
     c = Canvas(320, 240)
     draw_backdrop(c)
     # Heading.
     heading = "GAME OVER"
-    draw_text_centred(c, heading, 160, 26, 4, vertical_gradient((255, 196, 96), (236, 64, 28), 26, 54), shadow=SHADOW)
-    c.fill_rect(40, 70, 240, 1, PANEL_EDGE)
-    # Two columns: next game, quit.
-    columns = [(88, "NEXT GAME", "B", "BUTTON 13", ["ENTER", "SPACE"]),
-               (232, "QUIT", "X", "BUTTON 14", ["ESCAPE"])]
-    for cx, action, letter, button_text, keys in columns:
-        draw_text_centred(c, action, cx, 84, 2, LABEL, shadow=SHADOW)
-        draw_button(c, cx, 124, letter)
-        draw_text_centred(c, button_text, cx, 140, 1, LABEL)
-        y = 164
-        for n, key in enumerate(keys):
-            if n:
-                draw_text_centred(c, "OR", cx, y + 2, 1, LABEL)
-                y += 12
-            draw_key(c, cx, y, key)
-            y += 20
-    draw_text_centred(c, "GP2X", 18, 121, 1, (120, 136, 170))
-    draw_text_centred(c, "KEYS", 18, 169, 1, (120, 136, 170))
+    draw_text_centred(c, heading, 160, 22, 4, vertical_gradient((255, 196, 96), (236, 64, 28), 22, 50), shadow=SHADOW)
+    c.fill_rect(40, 64, 240, 1, PANEL_EDGE)
+
+    def key(label):
+        return (text_width(label, 1) + 12, lambda x: draw_key(c, x, row_keys, label))
+
+    def face(letter):
+        return (17, lambda x: draw_pad_face_button(c, x, row_pad + 7, letter))
+
+    def pill(label):
+        return (text_width(label, 1) + 14, lambda x: draw_pad_pill(c, x, row_pad, label))
+
+    # Two columns, next game and quit; a row each for the console's
+    # buttons, the keyboard and a pad.
+    row_console, row_keys, row_pad = 112, 150, 186
+    columns = [(88, "NEXT GAME", "B", "BUTTON 13", [key("ENTER"), key("SPACE")], [face("A"), pill("START")]),
+               (232, "QUIT", "X", "BUTTON 14", [key("ESCAPE")], [pill("BACK")])]
+    for cx, action, letter, button_text, keys, pad in columns:
+        draw_text_centred(c, action, cx, 76, 2, LABEL, shadow=SHADOW)
+        draw_button(c, cx, row_console, letter)
+        draw_text_centred(c, button_text, cx, row_console + 16, 1, LABEL)
+        draw_choices(c, cx, row_keys + 5, keys)
+        draw_choices(c, cx, row_pad + 4, pad)
+    muted = (120, 136, 170)
+    draw_text_centred(c, "GP2X", 18, row_console - 3, 1, muted)
+    draw_text_centred(c, "KEYS", 18, row_keys + 5, 1, muted)
+    draw_text_centred(c, "PAD", 18, row_pad + 4, 1, muted)
     return c
 
 
