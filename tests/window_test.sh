@@ -134,6 +134,22 @@ start=$(enemy)
 wait_for "the game plays on" enemy_moved_from "$start"
 [ "$(player)" = "$released" ] || fail "the player kept moving after Right was released: $released -> $(player)"
 
+# P pauses: the pause sign shows over the middle of the playfield and the
+# window stops changing; P again resumes and the game plays on.
+paused() { is_colour 200 120 '#202030' && is_colour 188 120 '#FFFFFF' && is_colour 212 120 '#FFFFFF'; }
+playing() { ! paused; }
+xdotool key p
+wait_for "P shows the pause sign" paused
+cp "$shot" "$work/paused-1.png"
+sleep 0.5
+capture
+changed=$(convert "$work/paused-1.png" "$shot" -compose difference -composite -format '%[fx:maxima]' info:)
+[ "$changed" = 0 ] || fail "the picture changed while paused"
+xdotool key p
+wait_for "P again resumes" playing
+start=$(enemy)
+wait_for "the game plays on after the pause" enemy_moved_from "$start"
+
 # Escape quits; away from the console there is no launcher, so the status is 0.
 xdotool key Escape
 deadline=$((SECONDS + 10))
