@@ -4,6 +4,7 @@
 // pauses. Real key presses and mouse moves are made the way a window system
 // makes them, beneath sdl12-compat (window_system_events.h); pad and focus
 // events are pushed as SDL 1.2 events, as the game reads them.
+#include "app/pad.h"
 #include "flip_capture.h"
 #include "headless_shell.h"
 #include "render/playfield.h"
@@ -42,6 +43,25 @@ protected:
         event.jbutton.state = pressed ? SDL_PRESSED : SDL_RELEASED;
         ASSERT_EQ(SDL_PushEvent(&event), 0);
     }
+
+    // The pad's d-pad right: a button in game-controller mode, the hat
+    // under classic SDL.
+    static void pushPadRight(bool pressed)
+    {
+        if (!padLayoutInUse().hatSteers) {
+            pushPadButton(14, pressed);
+            return;
+        }
+        SDL_Event event = {};
+        event.type = SDL_JOYHATMOTION;
+        event.jhat.type = event.type;
+        event.jhat.value = pressed ? SDL_HAT_RIGHT : SDL_HAT_CENTERED;
+        ASSERT_EQ(SDL_PushEvent(&event), 0);
+    }
+
+    // Whether the pad's buttons mean anything: not under classic SDL, whose
+    // pads number them as they please (pad_test covers that layout).
+    static bool padButtonsWork() { return padLayoutInUse().bindingCount > 0; }
 
     static void pushStick(int axis, int value)
     {
@@ -186,7 +206,7 @@ TEST_F(DesktopInput, KeyboardCheckLeavesAPadsHoldAlone)
     // while its release is lost: the pad still holds it.
     sdl2::key(sdl2::Right, true);
     ASSERT_TRUE(runFrame(shell));
-    pushPadButton(14, true); // the d-pad's right
+    pushPadRight(true);
     ASSERT_TRUE(runFrame(shell));
     SDL_GetKeyState(nullptr)[SDLK_RIGHT] = 0; // the key is up, its release never queued
 
@@ -220,6 +240,8 @@ TEST_F(DesktopInput, StickSteersAndCrossesTheCentreInOneFrame)
 
 TEST_F(DesktopInput, PadStartsTheNextGameAndQuitsOnTheGameOverScreen)
 {
+    if (!padButtonsWork())
+        GTEST_SKIP() << "classic SDL: a pad's buttons do nothing";
     struct Case {
         int button;
         bool quits;
@@ -344,7 +366,7 @@ TEST_F(DesktopInput, DirectionReleasedWhilePausedIsNotHeldAfterwards)
     };
     const Case cases[] = {
         {"key", [](bool pressed) { sdl2::key(sdl2::Right, pressed); }},
-        {"pad", [](bool pressed) { pushPadButton(14, pressed); }}, // no keyboard state to fall back on
+        {"pad", [](bool pressed) { pushPadRight(pressed); }}, // no keyboard state to fall back on
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -373,14 +395,18 @@ TEST_F(DesktopInput, FocusLossAndPadStartPause)
         const char *what;
         void (*pause)();
         void (*resume)();
+        bool padButtons;
     };
     const Case cases[] = {
-        {"focus lost", [] { pushFocus(false, SDL_APPINPUTFOCUS); }, [] { pushPadButton(6, true); }},
-        {"minimised", [] { pushFocus(false, SDL_APPACTIVE); }, [] { sdl2::key(sdl2::P, true); }},
-        {"pad Start", [] { pushPadButton(6, true); }, [] { pushPadButton(6, true); }},
+        {"focus lost", [] { pushFocus(false, SDL_APPINPUTFOCUS); }, [] { sdl2::key(sdl2::P, true); }, false},
+        {"minimised", [] { pushFocus(false, SDL_APPACTIVE); }, [] { sdl2::key(sdl2::P, true); }, false},
+        {"pad Start", [] { pushPadButton(6, true); }, [] { pushPadButton(6, true); }, true},
+        {"focus lost, pad Start", [] { pushFocus(false, SDL_APPINPUTFOCUS); }, [] { pushPadButton(6, true); }, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.padButtons && !padButtonsWork())
+            continue; // classic SDL: a pad's buttons do nothing
         startQuietGame(100);
         c.pause();
         pushFocus(true, SDL_APPINPUTFOCUS); // read by the pause: it stays paused

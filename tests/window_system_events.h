@@ -5,7 +5,11 @@
 // no longer fits into its queue. SDL_PushEvent of SDL 1.2 does none of
 // that, so these helpers push into SDL 2's queue underneath instead, found
 // in the running process; the few SDL 2 event fields used are declared
-// here by their stable layout (SDL 2's headers are not needed).
+// here by their stable layout (SDL 2's headers are not needed). Classic
+// SDL 1.2 (the ARM leg's) has no SDL 2 beneath it: there the helpers do
+// what its own keyboard and mouse code does, in the same order: update the
+// keyboard state, then queue the event only if its kind is not ignored,
+// losing it when the queue is full.
 #pragma once
 
 #include <SDL.h>
@@ -41,22 +45,40 @@ union Event {
 
 enum : uint32_t { KeyDown = 0x300, KeyUp = 0x301, MouseMotion = 0x400 };
 
-// SDL 2 key codes and scan codes of the keys the tests press.
+// SDL 2 key codes and scan codes of the keys the tests press, and their
+// SDL 1.2 key codes.
 struct Key {
     int32_t sym, scancode;
+    SDLKey sdl12;
 };
-constexpr Key Right = {0x4000004F, 79}, Left = {0x40000050, 80}, Down = {0x40000051, 81},
-              Up = {0x40000052, 82}, Return = {'\r', 40}, Escape = {27, 41}, A = {'a', 4}, P = {'p', 19},
-              Keypad1 = {0x40000059, 89}, Keypad3 = {0x4000005B, 91}, Keypad7 = {0x4000005F, 95},
-              Keypad9 = {0x40000061, 97},
-              LeftAlt = {0x400000E2, 226};
+constexpr Key Right = {0x4000004F, 79, SDLK_RIGHT}, Left = {0x40000050, 80, SDLK_LEFT},
+              Down = {0x40000051, 81, SDLK_DOWN}, Up = {0x40000052, 82, SDLK_UP},
+              Return = {'\r', 40, SDLK_RETURN}, Escape = {27, 41, SDLK_ESCAPE}, A = {'a', 4, SDLK_a},
+              P = {'p', 19, SDLK_p}, Keypad1 = {0x40000059, 89, SDLK_KP1}, Keypad3 = {0x4000005B, 91, SDLK_KP3},
+              Keypad7 = {0x4000005F, 95, SDLK_KP7}, Keypad9 = {0x40000061, 97, SDLK_KP9},
+              LeftAlt = {0x400000E2, 226, SDLK_LALT};
+
+// The SDL 2 library beneath sdl12-compat, or null under classic SDL.
+inline void *sdl2Library()
+{
+    void *library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+    if (library)
+        dlclose(library); // only drops the count dlopen added; sdl12-compat holds it
+    return library;
+}
+
+// Classic SDL's own path for an event from the window system.
+inline void queueLikeClassicSdl(SDL_Event &event)
+{
+    if (SDL_EventState(event.type, SDL_QUERY) == SDL_ENABLE)
+        SDL_PushEvent(&event); // a full queue loses it
+}
 
 inline void push(Event &event)
 {
     void *library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
     if (!library)
-        throw std::runtime_error("SDL 2 is not loaded: these tests need sdl12-compat "
-                                 "(Debian's libsdl1.2-compat-dev), not classic SDL 1.2");
+        throw std::runtime_error("SDL 2 is not loaded");
     using PushEvent = int (*)(Event *);
     const auto pushEvent = reinterpret_cast<PushEvent>(dlsym(library, "SDL_PushEvent"));
     dlclose(library); // only drops the count dlopen added
@@ -66,6 +88,17 @@ inline void push(Event &event)
 
 inline void key(Key which, bool pressed, uint16_t modifiers = 0)
 {
+    if (!sdl2Library()) {
+        SDL_GetKeyState(nullptr)[which.sdl12] = pressed ? SDL_PRESSED : SDL_RELEASED;
+        SDL_Event classic = {};
+        classic.type = pressed ? SDL_KEYDOWN : SDL_KEYUP;
+        classic.key.type = classic.type;
+        classic.key.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+        classic.key.keysym.sym = which.sdl12;
+        classic.key.keysym.mod = static_cast<SDLMod>(modifiers);
+        queueLikeClassicSdl(classic);
+        return;
+    }
     Event event = {};
     event.key.type = pressed ? KeyDown : KeyUp;
     event.key.state = pressed ? SDL_PRESSED : SDL_RELEASED;
@@ -77,6 +110,15 @@ inline void key(Key which, bool pressed, uint16_t modifiers = 0)
 
 inline void mouseMotion(int x, int y)
 {
+    if (!sdl2Library()) {
+        SDL_Event classic = {};
+        classic.type = SDL_MOUSEMOTION;
+        classic.motion.type = SDL_MOUSEMOTION;
+        classic.motion.x = static_cast<Uint16>(x);
+        classic.motion.y = static_cast<Uint16>(y);
+        queueLikeClassicSdl(classic);
+        return;
+    }
     Event event = {};
     event.motion.type = MouseMotion;
     event.motion.x = x;
