@@ -83,6 +83,14 @@ bool buttonChangeFromEvent(const SDL_Event &event, ButtonChange &change)
         change.button = ButtonFocusLost;
         change.pressed = true;
         return !event.active.gain && (event.active.state & (SDL_APPINPUTFOCUS | SDL_APPACTIVE)) != 0;
+#ifdef __EMSCRIPTEN__
+    case SDL_WINDOWEVENT:
+        /* The browser's SDL tells of the page losing the keyboard, or its
+         * tab being hidden, as window events. */
+        change.button = ButtonFocusLost;
+        change.pressed = true;
+        return event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_HIDDEN;
+#endif
     default:
         return false;
     }

@@ -225,6 +225,135 @@ async function checkPadButtonIgnored(page) {
   if (!ran || !(await framesPass(page, 5))) fail("a gamepad's raw button 14 stopped the game");
 }
 
+// The fake pad, as the browser's standard layout numbers it: buttons 12-15
+// the d-pad (up, down, left, right), 8 Back, 9 Start, axes 0 and 1 the
+// left stick.
+const PadButton = {back: 8, start: 9, left: 14, right: 15};
+const setPadButton = (page, button, down) => page.evaluate((b, d) => {
+  Object.assign(window.testPad.buttons[b], {pressed: d, value: d ? 1 : 0});
+}, button, down);
+const setPadStick = (page, x) => page.evaluate((value) => { window.testPad.axes[0] = value; }, x);
+
+// The pad steers: the d-pad and the stick move the player along x while
+// held and stop on release; the stick inside its dead zone does nothing.
+// An enemy may end the game meanwhile: then start the next one and try again.
+async function checkPadSteering(page) {
+  for (let attempt = 0; attempt < 5; ++attempt) {
+    const start = await waitForPlay(page);
+    const rightwards = start.player.left < 200;
+    const ways = [
+      ['d-pad', (down) => setPadButton(page, rightwards ? PadButton.right : PadButton.left, down)],
+      ['stick', (down) => setPadStick(page, down ? (rightwards ? 1 : -1) : 0)],
+    ];
+    let gameOver = false;
+    for (const [what, hold] of ways) {
+      const before = await look(page);
+      await hold(true);
+      const moved = await waitFor(`the ${what} to move the player`, async () => {
+        const seen = await look(page);
+        if (isGameOver(seen)) return {hit: true};
+        const dx = seen.player ? seen.player.left - before.player.left : 0;
+        return (rightwards ? dx >= 3 : dx <= -3) && seen;
+      });
+      await hold(false);
+      if (moved.hit) { gameOver = true; break; }
+      if (moved.player.top !== before.player.top) fail(`the ${what} moved the player off its row`);
+      await framesPass(page, 5);
+      const released = await look(page);
+      await framesPass(page, 20);
+      const later = await look(page);
+      if (isGameOver(later)) { gameOver = true; break; }
+      if (later.player.left !== released.player.left) fail(`the player kept moving after the ${what} was released`);
+    }
+    if (gameOver) { await page.keyboard.press('Enter'); continue; }
+    const still = await look(page);
+    await setPadStick(page, rightwards ? 0.2 : -0.2);
+    await framesPass(page, 20);
+    const nudged = await look(page);
+    await setPadStick(page, 0);
+    if (isGameOver(nudged)) { await page.keyboard.press('Enter'); continue; }
+    if (nudged.player.left !== still.player.left) fail('the stick steered from inside its dead zone');
+    return;
+  }
+  fail('every pad steering attempt ended in a game over');
+}
+
+// A pad the browser shows only after the game started (browsers reveal a
+// pad once a button on it is pressed) steers too.
+async function checkPadAppearingLater(browser, url) {
+  const page = await openGame(browser, url);
+  await page.evaluateOnNewDocument(fakeGamepad);
+  await page.evaluateOnNewDocument(() => {
+    const pad = window.testPad;
+    navigator.getGamepads = () => [null, null, null, null];
+    window.connectTestPad = () => {
+      navigator.getGamepads = () => [pad, null, null, null];
+      const event = new Event('gamepadconnected');
+      event.gamepad = pad;
+      window.dispatchEvent(event);
+    };
+  });
+  await page.goto(url);
+  await loadReferences(page);
+  const start = await waitForPlay(page);
+  await page.evaluate(() => window.connectTestPad());
+  const button = start.player.left < 200 ? PadButton.right : PadButton.left;
+  await setPadButton(page, button, true);
+  await waitFor('a pad connected during the game to steer', async () => {
+    const seen = await look(page);
+    return seen && seen.player && seen.player.left !== start.player.left;
+  });
+  await setPadButton(page, button, false);
+  await page.close();
+}
+
+// The pause sign: a dark square in the middle of the playfield.
+const showsPauseSign = (page) => page.evaluate(() => {
+  const pixel = document.querySelector('#screen canvas').getContext('2d').getImageData(170, 90, 1, 1).data;
+  return pixel[0] === 32 && pixel[1] === 32 && pixel[2] === 48;
+});
+
+// Hiding the tab, or the page losing the keyboard, pauses the game with its
+// sign shown and no frames run; P (or the pad's Start) resumes it.
+async function checkPauseWhenAway(page) {
+  const aways = [
+    ['the tab hidden', () => page.evaluate(() => {
+      Object.defineProperty(document, 'hidden', {configurable: true, get: () => true});
+      document.dispatchEvent(new Event('visibilitychange'));
+    }), () => page.evaluate(() => {
+      Object.defineProperty(document, 'hidden', {configurable: true, get: () => false});
+      document.dispatchEvent(new Event('visibilitychange'));
+    })],
+    ['the page losing the keyboard', () => page.evaluate(() => window.dispatchEvent(new Event('blur'))),
+     () => page.evaluate(() => window.dispatchEvent(new Event('focus')))],
+  ];
+  const resumes = [['P', () => page.keyboard.press('p')],
+                   ["the pad's Start", async () => { await setPadButton(page, PadButton.start, true);
+                                                     await framesPass(page, 0);
+                                                     await setPadButton(page, PadButton.start, false); }]];
+  for (let i = 0; i < aways.length; ++i) {
+    const [what, leave, comeBack] = aways[i];
+    const [resumeWith, resume] = resumes[i];
+    await waitForPlay(page);
+    await leave();
+    await waitFor(`the pause sign after ${what}`, () => showsPauseSign(page));
+    if (await framesPass(page, 2)) fail(`frames ran on after ${what}`);
+    await comeBack();
+    if (await framesPass(page, 2)) fail(`the game resumed by itself after ${what}`);
+    await resume();
+    if (!(await framesPass(page, 5))) fail(`${resumeWith} did not resume the game paused by ${what}`);
+    if (await showsPauseSign(page)) fail(`the pause sign stayed after ${resumeWith}`);
+  }
+}
+
+// The pad's Back quits, as Escape does.
+async function checkPadQuit(page) {
+  await waitForPlay(page);
+  await setPadButton(page, PadButton.back, true);
+  await waitForEnded(page);
+  await setPadButton(page, PadButton.back, false);
+}
+
 // Steers into the nearest enemy until the game-over picture shows; Enter
 // then starts a new game.
 async function checkGameOver(page) {
@@ -329,16 +458,25 @@ async function main() {
     }
     await checkPadButtonIgnored(page);
     console.log("gamepad: the raw button 14 of a browser pad does not quit");
+    await checkPadSteering(page);
+    console.log('gamepad: the d-pad and the stick steer, with a dead zone');
+    await checkPauseWhenAway(page);
+    console.log('pause: a hidden tab or a lost keyboard pauses; P or Start resumes');
     await checkGameOver(page);
     console.log('game over: touching an enemy shows the picture, Enter starts a new game');
     await checkQuitAndRestart(page);
     console.log('quit: Escape ends the run; Enter and the button start it again');
+    await checkPadQuit(page);
+    console.log("quit: the pad's Back ends the run");
 
     const scrolling = await page.evaluate(() => window.swerveProbe.arrowKeys);
     if (!scrolling.length || scrolling.some((prevented) => !prevented)) fail('an arrow key was left to scroll the page');
     if (requests.length !== loaded) fail(`the page fetched again after it loaded: ${requests.slice(loaded).join(', ')}`);
     console.log('no scrolling by arrows, nothing fetched after the page loaded');
     await page.close();
+
+    await checkPadAppearingLater(browser, url);
+    console.log('gamepad: a pad the browser shows only later steers too');
 
     await checkFailureWords(browser, url, 'data file refused', async (page) => {
       await page.setRequestInterception(true);
