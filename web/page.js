@@ -20,43 +20,80 @@
 
   function fail(text) {
     state = 'failed';
+    leaveFullScreen();
     keyHandlers = null;
     restart.hidden = true;
     say(text + ' Reload the page to try again.', true);
   }
 
   // The largest whole number of device pixels per game pixel that fits the
-  // window, but no more than three CSS pixels' worth.
+  // window, but no more than three CSS pixels' worth; in full screen, the
+  // largest that fits the screen.
   function fitScreen() {
     var ratio = window.devicePixelRatio || 1;
-    var other = 16; // the page's padding
-    Array.prototype.forEach.call(screen.parentNode.children, function (element) {
-      if (element !== screen && element.offsetHeight) other += element.offsetHeight + 8;
-    });
-    var room = Math.min((window.innerWidth - 16) / GameWidth,
-                        (window.innerHeight - other) / GameHeight) * ratio;
-    var scale = Math.max(1, Math.min(Math.round(DefaultScale * ratio), Math.floor(room)));
+    var room, scale;
+    if (document.fullscreenElement === screen) {
+      room = Math.min(screen.clientWidth / GameWidth, screen.clientHeight / GameHeight) * ratio;
+      scale = Math.max(1, Math.floor(room));
+    } else {
+      var other = 16; // the page's padding
+      Array.prototype.forEach.call(screen.parentNode.children, function (element) {
+        if (element !== screen && element.offsetHeight) other += element.offsetHeight + 8;
+      });
+      room = Math.min((window.innerWidth - 16) / GameWidth,
+                      (window.innerHeight - other) / GameHeight) * ratio;
+      scale = Math.max(1, Math.min(Math.round(DefaultScale * ratio), Math.floor(room)));
+    }
     screen.style.setProperty('--screen-width', GameWidth * scale / ratio + 'px');
     screen.style.setProperty('--screen-height', GameHeight * scale / ratio + 'px');
   }
 
+  // F11 and Alt+Enter show the game alone on the screen, and take it back.
+  // They are the page's keys, never the game's. Where the page may not go
+  // full screen, F11 is left to the browser.
+  function isFullScreenKey(event) {
+    var modifiers = event.ctrlKey || event.metaKey;
+    return !modifiers && ((event.key === 'F11' && !event.altKey && !event.shiftKey) ||
+                          (event.key === 'Enter' && event.altKey));
+  }
+  function toggleFullScreen(event) {
+    if (!document.fullscreenEnabled || !screen.requestFullscreen) return;
+    event.preventDefault();
+    if (event.repeat) return;
+    var change = document.fullscreenElement ? document.exitFullscreen() : screen.requestFullscreen();
+    change.catch(function () {}); // refused: the game plays on in the page
+  }
+  // The page's words and its button are not in full screen.
+  function leaveFullScreen() {
+    if (document.fullscreenElement) document.exitFullscreen().catch(function () {});
+  }
+
   // Keys go to the running game from anywhere on the page, no click needed.
-  // The browser's own shortcuts stay the browser's; every release reaches
-  // the game, so that no direction stays held.
+  // The browser's own shortcuts stay the browser's. A release reaches the
+  // game when its press did: no direction stays held, and no key the game
+  // never saw pressed (Alt+Enter's Enter) acts on its release.
   function isBrowserShortcut(event) {
     return event.ctrlKey || event.altKey || event.metaKey || event.key === 'Tab' ||
         /^F\d+$/.test(event.key);
   }
+  var pressedInGame = {}; // by event.code
   ['keydown', 'keyup', 'keypress'].forEach(function (type) {
     document.addEventListener(type, function (event) {
+      if (type === 'keydown' && isFullScreenKey(event)) {
+        toggleFullScreen(event);
+        return;
+      }
       if (state === 'ended' && type === 'keydown' && event.key === 'Enter' &&
           event.target !== restart) {
         event.preventDefault();
         start();
         return;
       }
-      if (state === 'running' && keyHandlers && keyHandlers[type] &&
-          (type === 'keyup' || !isBrowserShortcut(event))) {
+      var toGame = state === 'running' && keyHandlers && keyHandlers[type] &&
+          (type === 'keyup' ? pressedInGame[event.code] : !isBrowserShortcut(event));
+      if (type === 'keydown' && toGame) pressedInGame[event.code] = true;
+      if (type === 'keyup') delete pressedInGame[event.code];
+      if (toGame) {
         keyHandlers[type](event); // the game's SDL also keeps the page from scrolling
       } else if (type === 'keydown' && /^Arrow/.test(event.key)) {
         event.preventDefault();
@@ -93,9 +130,14 @@
     var canvas = document.createElement('canvas');
     canvas.width = GameWidth;
     canvas.height = GameHeight;
+    // The game reads no mouse, wheel or touch, and Emscripten's SDL would
+    // queue each of them ahead of the keys, which the game reads one a
+    // frame: such events go to the element behind the canvas instead.
+    canvas.style.pointerEvents = 'none';
     screen.replaceChildren(canvas);
     var handlers = {};
     keyHandlers = handlers;
+    pressedInGame = {};
     createSwerve({
       canvas: canvas,
       keyboardListeningElement: {
@@ -111,6 +153,7 @@
         if (state !== 'running') return;
         state = 'ended';
         keyHandlers = null;
+        leaveFullScreen();
         restart.hidden = false;
         say('The game has ended. Press Enter or the button to play again.');
       }
@@ -121,6 +164,7 @@
 
   restart.addEventListener('click', start);
   window.addEventListener('resize', fitScreen);
+  document.addEventListener('fullscreenchange', fitScreen);
   window.addEventListener('error', function (event) {
     fail('swerve stopped: ' + event.message + '.');
   });

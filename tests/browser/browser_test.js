@@ -1,6 +1,6 @@
 // The web build in Debian's Chromium, headless: the page, the first frame,
-// steering, the game-over screen, quitting and restarting, and the page's
-// words when it cannot run the game. Every wait is on a condition read
+// steering, keys after a mouse sweep, the game-over screen, quitting and
+// restarting, full screen, and the page's words when it cannot run the game. Every wait is on a condition read
 // back from the canvas or the page, never a fixed sleep.
 //   node browser_test.js SITE-FOLDER [--screenshot FILE]
 'use strict';
@@ -34,7 +34,8 @@ async function loadReferences(page) {
   }, dataUrl('fons.jpg'), dataUrl('gameover.jpg'));
 }
 
-// Reads the canvas (or a run's kept first frame) back in the page: how much
+// Reads the canvas (or a run's kept first frame, or a frame of the probe's
+// trail: {trail: frame number}) back in the page: how much
 // of the screen is the game-over picture, of the playfield is white, of the
 // border right of the score panel is the background; the player's box (its
 // blue pixels) and the red enemy pixel nearest to the player's centre.
@@ -45,8 +46,12 @@ function lookAt(which) {
     const canvas = document.querySelector('#screen canvas');
     if (!canvas) return null;
     pixels = canvas.getContext('2d').getImageData(0, 0, 320, 240).data;
-  } else {
+  } else if (typeof which === 'number') {
     pixels = probe.firstFrames[which].pixels;
+  } else {
+    const kept = probe.trail && probe.trail.find((entry) => entry.frame === which.trail);
+    if (!kept) return null;
+    pixels = kept.pixels;
   }
   const like = (picture, i) => Math.abs(pixels[i] - picture[i]) <= 3 &&
       Math.abs(pixels[i + 1] - picture[i + 1]) <= 3 && Math.abs(pixels[i + 2] - picture[i + 2]) <= 3;
@@ -161,7 +166,7 @@ async function checkPage(page) {
   if (layout.width !== 960 || layout.height !== 720) fail(`the game is shown at ${layout.width}x${layout.height}, not three times 320x240`);
   if (layout.rendering !== 'pixelated') fail(`the canvas is drawn with image-rendering ${layout.rendering}`);
   if (Math.abs(layout.centre - layout.viewport / 2) > 1) fail('the game is not centred');
-  for (const word of ['Arrows', 'Enter', 'Esc'])
+  for (const word of ['Arrows', 'Enter', 'Esc', 'F11'])
     if (!layout.keys.includes(word)) fail(`the keys line "${layout.keys}" does not mention ${word}`);
 
   // A smaller window gets the largest whole scale that fits it.
@@ -202,6 +207,81 @@ async function checkSteering(page) {
     return;
   }
   fail('every steering attempt ended in a game over');
+}
+
+const canvasBox = (page) => page.evaluate(() => {
+  const box = document.querySelector('#screen canvas').getBoundingClientRect();
+  return {x: box.left, y: box.top, width: box.width, height: box.height};
+});
+
+// Hundreds of mouse events over the game, each sent without waiting for
+// the last, as a player fidgeting with the mouse makes them: moves,
+// presses, drags and wheel turns. Returns how many reached the page there.
+async function sweepMouse(page) {
+  const count = () => page.evaluate(() => {
+    if (window.mouseOverGame === undefined) {
+      window.mouseOverGame = 0;
+      for (const type of ['mousemove', 'mousedown', 'mouseup', 'wheel']) {
+        document.addEventListener(type, (event) => {
+          const box = document.querySelector('#screen canvas').getBoundingClientRect();
+          if (event.clientX >= box.left && event.clientX < box.right &&
+              event.clientY >= box.top && event.clientY < box.bottom) window.mouseOverGame += 1;
+        }, true);
+      }
+    }
+    return window.mouseOverGame;
+  });
+  const before = await count();
+  const box = await canvasBox(page);
+  const at = (i) => [box.x + 10 + (i * 37) % (box.width - 20), box.y + 10 + (i * 53) % (box.height - 20)];
+  const sent = [];
+  for (let i = 0; i < 400; i += 4) {
+    sent.push(page.mouse.move(...at(i)), page.mouse.down(), page.mouse.move(...at(i + 1)),
+              page.mouse.move(...at(i + 2)), page.mouse.up(), page.mouse.move(...at(i + 3)),
+              page.mouse.wheel({deltaY: 50}));
+  }
+  await Promise.all(sent);
+  return (await count()) - before;
+}
+
+// The game reads no mouse: a sweep of it over the game must not hold up
+// the keys, which the game reads one a frame. An arrow pressed right after
+// the sweep moves the player in one of the next two frames.
+async function checkKeysAfterMouseSweep(page) {
+  for (let attempt = 1; attempt <= 5; ++attempt) {
+    const start = (await waitForPlay(page)).player;
+    const [key, step] = start.left < 110 ? ['ArrowRight', 1] : ['ArrowLeft', -1];
+    const events = await sweepMouse(page);
+    if (events < 300) fail(`only ${events} mouse events reached the page over the game`);
+
+    const presses = await page.evaluate(() => { window.swerveProbe.trail = []; return window.swerveProbe.keyFrames.length; });
+    await page.keyboard.down(key);
+    await waitInPage(page, `${key} to reach the page`, (n) => window.swerveProbe.keyFrames.length > n, presses);
+    const pressedAt = await page.evaluate((n) => window.swerveProbe.keyFrames[n].frame, presses);
+    const ran = await framesPass(page, 3);
+    const seen = [];
+    for (let frame = pressedAt; ran && frame <= pressedAt + 2; ++frame) seen.push(await look(page, {trail: frame}));
+    await page.evaluate(() => { window.swerveProbe.trail = null; });
+    if (!ran || seen.some((frame) => !frame || isGameOver(frame) || !frame.player)) {
+      await page.keyboard.up(key);
+      await page.keyboard.press('Enter');
+      continue;
+    }
+    const moved = (frame) => (frame.player.left - seen[0].player.left) * step > 0;
+    if (!moved(seen[1]) && !moved(seen[2])) {
+      // How late the key was: for the failure's words.
+      const late = await waitFor(`the player to move at last with ${key} held`, async () => {
+        const now = await look(page);
+        return now && (isGameOver(now) || (now.player && moved(now))) && now;
+      });
+      await page.keyboard.up(key);
+      fail(`after ${events} mouse events over the game, ${key} moved the player only ` +
+           `${late.frames - pressedAt} frames after it was pressed, not within 2`);
+    }
+    await page.keyboard.up(key);
+    return {events, frames: moved(seen[1]) ? 1 : 2};
+  }
+  fail('every attempt at a key after a mouse sweep ended in a game over');
 }
 
 // A gamepad in the browser's standard layout, there from the start: its
@@ -381,6 +461,19 @@ async function checkGameOver(page) {
   if (!isGameOver(await look(page))) fail('the game-over picture did not stay on the screen');
   const runs = await page.evaluate(() => window.swerveProbe.firstFrames.length);
   if (await page.evaluate(() => !document.getElementById('restart').hidden)) fail('the run ended at the game-over screen');
+  // Alt+Enter, released in either order, asks for full screen and back; its
+  // Enter never reaches the game, whose game-over screen waits on.
+  for (const altFirst of [false, true]) {
+    const wanted = !altFirst;
+    await page.keyboard.down('Alt');
+    await page.keyboard.down('Enter');
+    await page.keyboard.up(altFirst ? 'Alt' : 'Enter');
+    await page.keyboard.up(altFirst ? 'Enter' : 'Alt');
+    await waitInPage(page, `Alt+Enter to ${wanted ? 'enter' : 'leave'} full screen on the game-over screen`,
+                     (full) => (document.fullscreenElement === document.getElementById('screen')) === full, wanted);
+  }
+  if (await framesPass(page, 1)) fail('Alt+Enter on the game-over screen started the next game');
+  if (!isGameOver(await look(page))) fail('Alt+Enter on the game-over screen took the game-over picture away');
   await page.keyboard.press('Enter');
   await waitForPlay(page);
   if (await page.evaluate(() => window.swerveProbe.firstFrames.length) !== runs)
@@ -409,6 +502,61 @@ async function checkQuitAndRestart(page) {
   await waitForEnded(page);
   await page.click('#restart');
   await checkFirstFrame(page, runs + 1);
+  await waitForPlay(page);
+}
+
+const isFullScreen = (page) => page.evaluate(() => {
+  const holder = document.getElementById('screen');
+  return document.fullscreenElement === holder && holder.contains(document.querySelector('#screen canvas'));
+});
+
+async function waitForScale(page, what, width, height) {
+  return waitFor(what, async () => {
+    const box = await canvasBox(page);
+    return box.width === width && box.height === height && box;
+  }, 5000);
+}
+
+// F11 and Alt+Enter put the element holding the game in full screen and
+// take it out again. In full screen the game is at the largest whole scale
+// that fits the screen, no longer at most three, centred, with crisp
+// pixels; neither key reaches the game, which plays on. Quitting in full
+// screen leaves it, so that the page's offer to play again shows.
+async function checkFullScreen(page) {
+  // A window where the page shows the game at three times its size, and
+  // the screen has room for four.
+  await page.setViewport({width: 1400, height: 1000});
+  await waitForScale(page, 'the game shown at three times its size in a 1400x1000 window', 960, 720);
+  const altEnter = async () => {
+    await page.keyboard.down('Alt');
+    await page.keyboard.press('Enter');
+    await page.keyboard.up('Alt');
+  };
+  for (const [name, press] of [['F11', () => page.keyboard.press('F11')], ['Alt+Enter', altEnter]]) {
+    await waitForPlay(page);
+    await press();
+    await waitFor(`${name} to put the game's holder in full screen`, () => isFullScreen(page), 5000);
+    const box = await waitForScale(page, `the game at four times its size in full screen after ${name}`, 1280, 960);
+    if (Math.abs(box.x + box.width / 2 - 700) > 1 || Math.abs(box.y + box.height / 2 - 500) > 1)
+      fail(`in full screen the game is not centred: ${JSON.stringify(box)}`);
+    if (await page.evaluate(() => getComputedStyle(document.querySelector('#screen canvas')).imageRendering) !== 'pixelated')
+      fail('in full screen the game is not drawn with crisp pixels');
+    if (!(await framesPass(page, 5)) && !isGameOver(await look(page))) fail(`the game stopped after ${name}`);
+    if (!isGameOver(await look(page))) await waitForPlay(page);
+    await press();
+    await waitFor(`${name} to leave full screen`, async () => !(await page.evaluate(() => document.fullscreenElement)), 5000);
+    await waitForScale(page, `the game at three times its size again after ${name}`, 960, 720);
+    if (isGameOver(await look(page))) await page.keyboard.press('Enter');
+  }
+  await waitForPlay(page);
+  await page.keyboard.press('F11');
+  await waitFor('F11 to put the game in full screen', () => isFullScreen(page), 5000);
+  await page.keyboard.press('x');
+  await waitForEnded(page);
+  await waitFor('the page to leave full screen once the game has ended',
+                async () => !(await page.evaluate(() => document.fullscreenElement)), 5000);
+  await page.setViewport({width: 1100, height: 900});
+  await page.keyboard.press('Enter');
   await waitForPlay(page);
 }
 
@@ -456,6 +604,9 @@ async function main() {
       await page.screenshot({path: screenshotFile, clip: box});
       console.log(`screenshot: ${screenshotFile}`);
     }
+    const sweep = await checkKeysAfterMouseSweep(page);
+    console.log(`mouse: after ${sweep.events} mouse events over the game, an arrow moved the player ` +
+                `in the ${sweep.frames === 1 ? 'first' : 'second'} frame after its press`);
     await checkPadButtonIgnored(page);
     console.log("gamepad: the raw button 14 of a browser pad does not quit");
     await checkPadSteering(page);
@@ -463,9 +614,11 @@ async function main() {
     await checkPauseWhenAway(page);
     console.log('pause: a hidden tab or a lost keyboard pauses; P or Start resumes');
     await checkGameOver(page);
-    console.log('game over: touching an enemy shows the picture, Enter starts a new game');
+    console.log('game over: touching an enemy shows the picture, Alt+Enter does not start a new game, Enter does');
     await checkQuitAndRestart(page);
     console.log('quit: Escape ends the run; Enter and the button start it again');
+    await checkFullScreen(page);
+    console.log('full screen: F11 and Alt+Enter enter and leave it, at a whole scale, centred; X leaves it and ends the run');
     await checkPadQuit(page);
     console.log("quit: the pad's Back ends the run");
 

@@ -57,17 +57,26 @@ const FixedNow = 1765000000000;
 // run plays the same game. Each frame of play starts by filling the
 // playfield, so that fill counts frames; a timer set from it runs once the
 // game yields to the browser, that is after the frame is presented, and
-// keeps a copy of each run's first frame.
+// keeps a copy of each run's first frame. While the test keeps a trail (an
+// array), the fill first copies the canvas as the frame before left it.
 function canvasProbe(fixedNow) {
   Date.now = () => fixedNow;
-  const probe = window.swerveProbe = {frames: 0, frameTimes: [], firstFrames: [], canvas: null, arrowKeys: []};
+  const probe = window.swerveProbe = {
+    frames: 0, frameTimes: [], firstFrames: [], canvas: null, arrowKeys: [], keyFrames: [], trail: null,
+  };
   // Whether the page kept each arrow key from scrolling it.
   window.addEventListener('keydown', (event) => {
     if (/^Arrow/.test(event.key)) probe.arrowKeys.push(event.defaultPrevented);
   });
+  // How many frames had run when each key went down.
+  window.addEventListener('keydown', (event) => {
+    probe.keyFrames.push({key: event.key, frame: probe.frames});
+  }, true);
   const fillRect = CanvasRenderingContext2D.prototype.fillRect;
   CanvasRenderingContext2D.prototype.fillRect = function (x, y, w, h) {
     if (x === 85 && y === 5 && w === 230 && h === 230) {
+      if (probe.trail && probe.trail.length < 100)
+        probe.trail.push({frame: probe.frames, pixels: this.getImageData(0, 0, 320, 240).data});
       probe.frames += 1;
       if (probe.frameTimes.length < 2000) probe.frameTimes.push(performance.now());
       if (this.canvas !== probe.canvas) {
