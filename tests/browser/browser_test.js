@@ -214,23 +214,28 @@ const canvasBox = (page) => page.evaluate(() => {
   return {x: box.left, y: box.top, width: box.width, height: box.height};
 });
 
-// Hundreds of mouse events over the game, each sent without waiting for
-// the last, as a player fidgeting with the mouse makes them: moves,
-// presses, drags and wheel turns. Returns how many reached the page there.
+// Hundreds of mouse and touch events over the game, each sent without
+// waiting for the last, as a player fidgeting with the mouse makes them:
+// moves, presses, drags, wheel turns, and taps and swipes on a touch
+// screen. Returns how many reached the page there.
 async function sweepMouse(page) {
   const count = () => page.evaluate(() => {
     if (window.mouseOverGame === undefined) {
       window.mouseOverGame = 0;
-      for (const type of ['mousemove', 'mousedown', 'mouseup', 'wheel']) {
+      for (const type of ['mousemove', 'mousedown', 'mouseup', 'wheel', 'touchstart', 'touchmove', 'touchend']) {
         document.addEventListener(type, (event) => {
+          const at = event.changedTouches ? event.changedTouches[0] : event;
           const box = document.querySelector('#screen canvas').getBoundingClientRect();
-          if (event.clientX >= box.left && event.clientX < box.right &&
-              event.clientY >= box.top && event.clientY < box.bottom) window.mouseOverGame += 1;
+          if (at.clientX >= box.left && at.clientX < box.right &&
+              at.clientY >= box.top && at.clientY < box.bottom) window.mouseOverGame += 1;
         }, true);
       }
     }
     return window.mouseOverGame;
   });
+  const cdp = await page.createCDPSession();
+  const touch = (type, [x, y]) => cdp.send('Input.dispatchTouchEvent', {type, touchPoints: [{x, y}]});
+  const lift = () => cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
   const before = await count();
   const box = await canvasBox(page);
   const at = (i) => [box.x + 10 + (i * 37) % (box.width - 20), box.y + 10 + (i * 53) % (box.height - 20)];
@@ -238,9 +243,11 @@ async function sweepMouse(page) {
   for (let i = 0; i < 400; i += 4) {
     sent.push(page.mouse.move(...at(i)), page.mouse.down(), page.mouse.move(...at(i + 1)),
               page.mouse.move(...at(i + 2)), page.mouse.up(), page.mouse.move(...at(i + 3)),
-              page.mouse.wheel({deltaY: 50}));
+              page.mouse.wheel({deltaY: 50}),
+              touch('touchStart', at(i + 1)), touch('touchMove', at(i + 3)), lift());
   }
   await Promise.all(sent);
+  await cdp.detach();
   return (await count()) - before;
 }
 
@@ -252,7 +259,7 @@ async function checkKeysAfterMouseSweep(page) {
     const start = (await waitForPlay(page)).player;
     const [key, step] = start.left < 110 ? ['ArrowRight', 1] : ['ArrowLeft', -1];
     const events = await sweepMouse(page);
-    if (events < 300) fail(`only ${events} mouse events reached the page over the game`);
+    if (events < 400) fail(`only ${events} mouse and touch events reached the page over the game`);
 
     const presses = await page.evaluate(() => { window.swerveProbe.trail = []; return window.swerveProbe.keyFrames.length; });
     await page.keyboard.down(key);
@@ -275,7 +282,7 @@ async function checkKeysAfterMouseSweep(page) {
         return now && (isGameOver(now) || (now.player && moved(now))) && now;
       });
       await page.keyboard.up(key);
-      fail(`after ${events} mouse events over the game, ${key} moved the player only ` +
+      fail(`after ${events} mouse and touch events over the game, ${key} moved the player only ` +
            `${late.frames - pressedAt} frames after it was pressed, not within 2`);
     }
     await page.keyboard.up(key);
@@ -605,7 +612,7 @@ async function main() {
       console.log(`screenshot: ${screenshotFile}`);
     }
     const sweep = await checkKeysAfterMouseSweep(page);
-    console.log(`mouse: after ${sweep.events} mouse events over the game, an arrow moved the player ` +
+    console.log(`mouse: after ${sweep.events} mouse and touch events over the game, an arrow moved the player ` +
                 `in the ${sweep.frames === 1 ? 'first' : 'second'} frame after its press`);
     await checkPadButtonIgnored(page);
     console.log("gamepad: the raw button 14 of a browser pad does not quit");
