@@ -71,7 +71,9 @@
   // Keys go to the running game from anywhere on the page, no click needed.
   // The browser's own shortcuts stay the browser's. A release reaches the
   // game when its press did: no direction stays held, and no key the game
-  // never saw pressed (Alt+Enter's Enter) acts on its release.
+  // never saw pressed (Alt+Enter's Enter) acts on its release. A held key's
+  // repeats do not: the desktop's SDL sends none, and each would take one
+  // of the game's reads, one a frame.
   function isBrowserShortcut(event) {
     return event.ctrlKey || event.altKey || event.metaKey || event.key === 'Tab' ||
         /^F\d+$/.test(event.key);
@@ -87,6 +89,10 @@
           event.target !== restart) {
         event.preventDefault();
         start();
+        return;
+      }
+      if (type === 'keydown' && event.repeat && pressedInGame[event.code]) {
+        event.preventDefault();
         return;
       }
       var toGame = state === 'running' && keyHandlers && keyHandlers[type] &&

@@ -217,7 +217,8 @@ const canvasBox = (page) => page.evaluate(() => {
 // Hundreds of mouse and touch events over the game, each sent without
 // waiting for the last, as a player fidgeting with the mouse makes them:
 // moves, presses, drags, wheel turns, and taps and swipes on a touch
-// screen. Returns how many reached the page there.
+// screen; meanwhile a key the game does not use is held down and repeats.
+// Returns how many mouse and touch events reached the page over the game.
 async function sweepMouse(page) {
   const count = () => page.evaluate(() => {
     if (window.mouseOverGame === undefined) {
@@ -241,18 +242,20 @@ async function sweepMouse(page) {
   const at = (i) => [box.x + 10 + (i * 37) % (box.width - 20), box.y + 10 + (i * 53) % (box.height - 20)];
   const sent = [];
   for (let i = 0; i < 400; i += 4) {
+    sent.push(page.keyboard.down('KeyA')); // pressed, then repeats
     sent.push(page.mouse.move(...at(i)), page.mouse.down(), page.mouse.move(...at(i + 1)),
               page.mouse.move(...at(i + 2)), page.mouse.up(), page.mouse.move(...at(i + 3)),
               page.mouse.wheel({deltaY: 50}),
               touch('touchStart', at(i + 1)), touch('touchMove', at(i + 3)), lift());
   }
   await Promise.all(sent);
+  await page.keyboard.up('KeyA');
   await cdp.detach();
   return (await count()) - before;
 }
 
-// The game reads no mouse: a sweep of it over the game must not hold up
-// the keys, which the game reads one a frame. An arrow pressed right after
+// The game reads no mouse, touch or key repeat: a sweep of them over the
+// game must not hold up the keys, which the game reads one a frame. An arrow pressed right after
 // the sweep moves the player in one of the next two frames.
 async function checkKeysAfterMouseSweep(page) {
   for (let attempt = 1; attempt <= 5; ++attempt) {
