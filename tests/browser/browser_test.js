@@ -166,7 +166,7 @@ async function checkPage(page) {
   if (layout.width !== 960 || layout.height !== 720) fail(`the game is shown at ${layout.width}x${layout.height}, not three times 320x240`);
   if (layout.rendering !== 'pixelated') fail(`the canvas is drawn with image-rendering ${layout.rendering}`);
   if (Math.abs(layout.centre - layout.viewport / 2) > 1) fail('the game is not centred');
-  for (const word of ['Arrows', 'Enter', 'Esc', 'F11'])
+  for (const word of ['Arrows', 'pause', 'Enter', 'Esc', 'F11'])
     if (!layout.keys.includes(word)) fail(`the keys line "${layout.keys}" does not mention ${word}`);
 
   // A smaller window gets the largest whole scale that fits it.
@@ -292,6 +292,24 @@ async function checkKeysAfterMouseSweep(page) {
     return {events, frames: moved(seen[1]) ? 1 : 2};
   }
   fail('every attempt at a key after a mouse sweep ended in a game over');
+}
+
+// P pauses: the frame that reads it is the last until P again.
+async function checkPause(page) {
+  for (let attempt = 1; attempt <= 5; ++attempt) {
+    await waitForPlay(page);
+    const pressedAt = await page.evaluate(() => window.swerveProbe.frames);
+    await page.keyboard.press('p');
+    const ranOn = await framesPass(page, 2);
+    if (isGameOver(await look(page))) { await page.keyboard.press('Enter'); continue; }
+    if (ranOn) fail('frames ran on after P');
+    const pausedAt = await page.evaluate(() => window.swerveProbe.frames);
+    if (pausedAt > pressedAt + 1) fail(`P paused the game ${pausedAt - pressedAt} frames after it was pressed`);
+    await page.keyboard.press('p');
+    if (!(await framesPass(page, 5))) fail('P did not resume the game');
+    return;
+  }
+  fail('every attempt at pausing ended in a game over');
 }
 
 // A gamepad in the browser's standard layout, there from the start: its
@@ -617,6 +635,8 @@ async function main() {
     const sweep = await checkKeysAfterMouseSweep(page);
     console.log(`mouse: after ${sweep.events} mouse and touch events over the game, an arrow moved the player ` +
                 `in the ${sweep.frames === 1 ? 'first' : 'second'} frame after its press`);
+    await checkPause(page);
+    console.log('pause: P stops the frames, P again lets them run');
     await checkPadButtonIgnored(page);
     console.log("gamepad: the raw button 14 of a browser pad does not quit");
     await checkPadSteering(page);
