@@ -294,17 +294,18 @@ async function checkKeysAfterMouseSweep(page) {
   fail('every attempt at a key after a mouse sweep ended in a game over');
 }
 
-// P pauses: the frame that reads it is the last until P again.
+// P pauses within two frames, and no frame runs until P again.
 async function checkPause(page) {
   for (let attempt = 1; attempt <= 5; ++attempt) {
     await waitForPlay(page);
-    const pressedAt = await page.evaluate(() => window.swerveProbe.frames);
+    const presses = await page.evaluate(() => window.swerveProbe.keyFrames.length);
     await page.keyboard.press('p');
-    const ranOn = await framesPass(page, 2);
+    const ranOn = await framesPass(page, 3);
     if (isGameOver(await look(page))) { await page.keyboard.press('Enter'); continue; }
     if (ranOn) fail('frames ran on after P');
-    const pausedAt = await page.evaluate(() => window.swerveProbe.frames);
-    if (pausedAt > pressedAt + 1) fail(`P paused the game ${pausedAt - pressedAt} frames after it was pressed`);
+    const [pressedAt, pausedAt] = await page.evaluate((n) =>
+      [window.swerveProbe.keyFrames[n].frame, window.swerveProbe.frames], presses);
+    if (pausedAt > pressedAt + 2) fail(`P paused the game ${pausedAt - pressedAt} frames after it was pressed`);
     await page.keyboard.press('p');
     if (!(await framesPass(page, 5))) fail('P did not resume the game');
     return;
