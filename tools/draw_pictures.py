@@ -420,40 +420,44 @@ def draw_background():
 
 
 # --- game over ----------------------------------------------------------
+EDGE = (200, 210, 228)  # the light rim of every drawn button
+
+
+def draw_disc_button(c, cx, cy, rim, face, face_colours, letter, scale, letter_dy):
+    """A round button: a light rim of radius rim around a face of radius
+    face shaded from top to bottom, its letter centred."""
+    c.shape(lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= rim * rim, (cx - rim - 1, cy - rim - 1, cx + rim + 1, cy + rim + 1), EDGE)
+    c.shape(lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= face * face, (cx - face - 1, cy - face - 1, cx + face + 1, cy + face + 1),
+            vertical_gradient(face_colours[0], face_colours[1], cy - face, cy + face))
+    draw_text_centred(c, letter, cx, int(round(cy - letter_dy)), scale, WHITE)
+
+
+def draw_label_button(c, cx, y, label, padding, height, radius):
+    """A button with a word on it: a light rounded rim around a shaded face."""
+    w = text_width(label, 1) + 2 * padding
+    x = int(round(cx - w / 2.0))
+    c.rounded_rect(x, y, w, height, radius, EDGE)
+    c.rounded_rect(x + 1, y + 1, w - 2, 13, radius - 1, vertical_gradient((96, 104, 124), (60, 66, 84), y, y + 14))
+    draw_text(c, label, x + padding, y + 4, 1, WHITE)
+
+
 def draw_button(c, cx, cy, letter):
-    r = 11.0
-    c.shape(lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r, (cx - r - 1, cy - r - 1, cx + r + 1, cy + r + 1), (200, 210, 228))
-    r2 = 9.5
-    c.shape(lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r2 * r2, (cx - r2 - 1, cy - r2 - 1, cx + r2 + 1, cy + r2 + 1),
-            vertical_gradient((70, 78, 96), (34, 38, 50), cy - r2, cy + r2))
-    draw_text_centred(c, letter, cx, int(round(cy - 7)), 2, WHITE)
+    """One of the console's face buttons: a large grey disc."""
+    draw_disc_button(c, cx, cy, 11.0, 9.5, ((70, 78, 96), (34, 38, 50)), letter, 2, 7)
 
 
 def draw_key(c, cx, y, label):
-    w = text_width(label, 1) + 12
-    x = int(round(cx - w / 2.0))
-    c.rounded_rect(x, y, w, 17, 3, (200, 210, 228))
-    c.rounded_rect(x + 1, y + 1, w - 2, 13, 2, vertical_gradient((96, 104, 124), (60, 66, 84), y, y + 14))
-    draw_text(c, label, x + 6, y + 4, 1, WHITE)
+    draw_label_button(c, cx, y, label, 6, 17, 3)
 
 
 def draw_pad_face_button(c, cx, cy, letter):
     """A pad's A button: a small green disc."""
-    r = 8.5
-    c.shape(lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r, (cx - r - 1, cy - r - 1, cx + r + 1, cy + r + 1), (200, 210, 228))
-    r2 = 7.5
-    c.shape(lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r2 * r2, (cx - r2 - 1, cy - r2 - 1, cx + r2 + 1, cy + r2 + 1),
-            vertical_gradient((72, 176, 88), (36, 112, 52), cy - r2, cy + r2))
-    draw_text_centred(c, letter, cx, int(round(cy - 3)), 1, WHITE)
+    draw_disc_button(c, cx, cy, 8.5, 7.5, ((72, 176, 88), (36, 112, 52)), letter, 1, 3)
 
 
 def draw_pad_pill(c, cx, y, label):
     """A pad's Start or Back button: a small pill."""
-    w = text_width(label, 1) + 14
-    x = int(round(cx - w / 2.0))
-    c.rounded_rect(x, y, w, 15, 7, (200, 210, 228))
-    c.rounded_rect(x + 1, y + 1, w - 2, 13, 6, vertical_gradient((96, 104, 124), (60, 66, 84), y, y + 14))
-    draw_text(c, label, x + 7, y + 4, 1, WHITE)
+    draw_label_button(c, cx, y, label, 7, 15, 7)
 
 
 def draw_choices(c, cx, y, items):
