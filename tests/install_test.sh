@@ -47,7 +47,21 @@ run_game() {
         [ -n "$caught" ] && (((16#$caught >> 14) & 1)) && break
         sleep 0.05
     done
-    kill -TERM $pid 2>/dev/null || true
+    # SDL turns SIGTERM into a quit request; one that came while the game
+    # was still setting up its screen was seen to go unread once, on a
+    # loaded machine, so it is repeated every 2 s, for 20 s at most.
+    local tries=0
+    while kill -TERM $pid 2>/dev/null && [ $tries -lt 10 ]; do
+        for _ in $(seq 40); do
+            kill -0 $pid 2>/dev/null || break 2
+            sleep 0.05
+        done
+        tries=$((tries + 1))
+    done
+    if kill -0 $pid 2>/dev/null; then
+        kill -KILL $pid
+        fail "$game did not end on SIGTERM"
+    fi
     local status=0
     wait $pid || status=$?
     [ $status -eq 0 ] || fail "$game ended with status $status"

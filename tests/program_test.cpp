@@ -158,7 +158,20 @@ public:
         return false;
     }
 
-    void terminate() { kill(pid_, SIGTERM); }
+    // SDL turns SIGTERM into a quit request. A request that comes while
+    // the game is still setting up its screen was seen to go unread once,
+    // on a loaded machine, so it is repeated until the game ends.
+    Outcome terminateAndWait(std::chrono::seconds limit)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (running() && std::chrono::steady_clock::now() < deadline) {
+            kill(pid_, SIGTERM);
+            const auto retry = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+            while (running() && std::chrono::steady_clock::now() < retry)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return wait(std::chrono::seconds(0));
+    }
     void forceEnd() { kill(pid_, SIGKILL); }
 
     // False once the game has ended; its exit status is then kept.
@@ -243,9 +256,8 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(native ? 500 : 5000));
         EXPECT_TRUE(game.running()) << "the game ended by itself";
         if (quitsOnRequest())
-            game.terminate();
-        else
-            game.forceEnd();
+            return game.terminateAndWait(std::chrono::seconds(20));
+        game.forceEnd();
         return game.wait(std::chrono::seconds(20));
     }
 
@@ -489,8 +501,8 @@ TEST_F(ProgramRun, QuittingHandsOverToTheLauncherInItsFolderWithNoArguments)
     Program game(SWERVE_HANDOVER_GAME, environment);
     ASSERT_TRUE(game.spawned());
     ASSERT_TRUE(game.waitUntilSdlHandlesTerm(std::chrono::seconds(20)));
-    game.terminate(); // the window manager's quit request, pressed as button 14
-    const Outcome run = game.wait(std::chrono::seconds(20));
+    // the window manager's quit request, pressed as button 14
+    const Outcome run = game.terminateAndWait(std::chrono::seconds(20));
 
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(readFile(record), std::string("launcher ran\n") + "folder " +
@@ -507,8 +519,7 @@ TEST_F(ProgramRun, MissingLauncherEndsWithStatusZero)
     Program game(SWERVE_NO_LAUNCHER_GAME, headlessEnvironment());
     ASSERT_TRUE(game.spawned());
     ASSERT_TRUE(game.waitUntilSdlHandlesTerm(std::chrono::seconds(20)));
-    game.terminate();
-    const Outcome run = game.wait(std::chrono::seconds(20));
+    const Outcome run = game.terminateAndWait(std::chrono::seconds(20));
     EXPECT_EQ(run.status, 0);
 }
 
