@@ -135,7 +135,7 @@ void StartUp(benchmark::State &state)
     enterGameFolder();
     for (auto _ : state) {
         Shell shell;
-        if (startShell(shell, 1) != 0) {
+        if (startShell(shell, [] { return 1u; }) != 0) {
             state.SkipWithError("the shell did not start");
             SDL_Quit();
             break;

@@ -38,7 +38,7 @@ void enterGameFolder()
 FrameScene::FrameScene()
 {
     enterGameFolder();
-    if (startShell(shell_, 1) != 0)
+    if (startShell(shell_, [] { return 1u; }) != 0)
         throw std::runtime_error(std::string("the shell did not start: ") + SDL_GetError());
     // Without the game's own pictures every blit would be skipped and the
     // frame would measure nothing.

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+inline unsigned seedOne() { return 1; }
+
 class HeadlessShell {
 public:
     // Fails the calling test (and leaves started() false) if the shell
@@ -16,7 +18,7 @@ public:
     explicit HeadlessShell(GameFolder::Pictures pictures) : folder_(std::make_unique<GameFolder>(pictures))
     {
         useHeadlessSdl();
-        started_ = startShell(shell, 1) == 0;
+        started_ = startShell(shell, seedOne) == 0;
         EXPECT_TRUE(started_) << "the shell did not start: " << SDL_GetError();
     }
 

@@ -335,6 +335,41 @@ std::string pictureLoadError(const std::string &name)
     return IMG_GetError();
 }
 
+// ---- Start-up order ----
+
+// The "call:" lines a start-up probe wrote, with each picture named by its
+// file alone (the desktop finds its folder by itself).
+std::vector<std::string> startupCalls(const std::string &standardError)
+{
+    std::vector<std::string> calls;
+    std::istringstream lines(standardError);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind("call: ", 0) != 0)
+            continue;
+        line = line.substr(6);
+        if (line.rfind("IMG_Load ", 0) == 0)
+            line = "IMG_Load " + std::filesystem::path(line.substr(9)).filename().string();
+        calls.push_back(line);
+    }
+    return calls;
+}
+
+// The clock is read once, after the last digit and before SDL starts, so a
+// game's seed does not depend on how long the pictures took to load.
+TEST_F(ProgramRun, StartUpReadsTheClockBetweenTheDigitsAndSdl)
+{
+    std::vector<std::string> expected(100, "IMG_Load boles.png");
+    for (int digit = 0; digit < 10; ++digit)
+        expected.push_back("IMG_Load " + std::to_string(digit) + ".png");
+    for (const char *call : {"time", "SDL_Init", "IMG_Load fons.jpg", "IMG_Load bola.png", "SDL_Delay"})
+        expected.push_back(call);
+
+    const Outcome run = runToEnd(SWERVE_STARTUP_CALLS_GAME, headlessEnvironment());
+    EXPECT_EQ(run.status, 0) << run.standardError;
+    EXPECT_EQ(startupCalls(run.standardError), expected);
+}
+
 // ---- Start-up failures ----
 
 TEST_F(ProgramRun, FailingVideoModeIsReportedWithStatusOne)

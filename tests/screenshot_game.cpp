@@ -73,6 +73,8 @@ bool save(SDL_Surface *screen, const std::string &path)
 }
 
 Shell shell;
+// The seed this run plays, from the command line.
+unsigned seed = ReadmeSeed;
 
 } // namespace
 
@@ -97,10 +99,10 @@ int main(int argc, char **argv)
         return 2;
     }
     const std::string out = argv[1];
-    const unsigned seed = argc > 2 ? static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)) : ReadmeSeed;
+    seed = argc > 2 ? static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)) : ReadmeSeed;
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (startShell(shell, seed) != 0)
+    if (startShell(shell, [] { return seed; }) != 0)
         return 1;
 
     const GameState &state = shell.state;

@@ -4,8 +4,9 @@
 
 #include <time.h>
 
-/* The clock seeds the random draws. A test build sets a fixed seed, so that
- * its games replay exactly. */
+/* The clock seeds the random draws, read by start-up between the digit
+ * pictures and SDL's start. A test build sets a fixed seed, so that its
+ * games replay exactly. */
 static unsigned startingSeed()
 {
 #ifdef SWERVE_FIXED_SEED
@@ -22,7 +23,7 @@ static Shell shell;
 int main(int, char **)
 {
     keepStandardStreamsOpen();
-    const int status = startShell(shell, startingSeed());
+    const int status = startShell(shell, startingSeed);
     if (status != 0)
         return status;
     while (runFrame(shell)) {

@@ -20,10 +20,15 @@ struct Shell {
 #endif
 };
 
-/* Loads the pictures, seeds rand() with the given seed, starts SDL, opens
+/* Gives the seed of the random draws. Start-up calls it once, after the
+ * digit pictures and before SDL starts: the shipped game reads the clock
+ * there, a test build returns a fixed seed. */
+typedef unsigned (*SeedSource)();
+
+/* Loads the pictures, seeds rand() from readSeed, starts SDL, opens
  * joystick 0 and the 320x240 screen, and draws the background. Returns 0
  * when the game can run, otherwise the exit status. */
-int startShell(Shell &shell, unsigned seed);
+int startShell(Shell &shell, SeedSource readSeed);
 
 /* One frame of play, game-over screen included. Returns false when the
  * player asked to quit in it. */

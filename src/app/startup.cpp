@@ -10,7 +10,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-int startShell(Shell &shell, unsigned seed)
+int startShell(Shell &shell, SeedSource readSeed)
 {
     resetGameState(shell.state); /* every slot inactive, heading right */
     shell.quitRequested = false;
@@ -18,7 +18,7 @@ int startShell(Shell &shell, unsigned seed)
 
     /* Picture loading works before SDL starts. */
     loadSpritesAndDigits(shell.assets);
-    srand(seed);
+    srand(readSeed());
 
     if (!desktopDisplayAvailable())
         return 1;
