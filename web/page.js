@@ -353,6 +353,10 @@
     if (down) heldDirections[key.code] = key;
     else delete heldDirections[key.code];
   }
+  // A key released while the page had not the keyboard never tells it.
+  function forgetHeldDirections() {
+    heldDirections = {};
+  }
   function pressHeldDirections() {
     Object.keys(heldDirections).forEach(function (code) { pressGameKey(heldDirections[code]); });
   }
@@ -515,6 +519,7 @@
 
   document.addEventListener('keydown', onKeyDown);
   document.addEventListener('keyup', onKeyUp);
+  window.addEventListener('blur', forgetHeldDirections);
   restart.addEventListener('click', start);
   window.addEventListener('resize', fitScreen);
   document.addEventListener('fullscreenchange', onFullScreenChange);

@@ -1,7 +1,10 @@
 // The web build in Debian's Chromium, headless: the page, the first frame,
 // steering, keys after a mouse sweep, the game-over screen, quitting and
-// restarting, full screen, and the page's words when it cannot run the game. Every wait is on a condition read
-// back from the canvas or the page, never a fixed sleep.
+// restarting, full screen, pads that must hold no key up, the first keys
+// of a run, and the page's words when it cannot run the game. Every wait
+// is on a condition read back from the canvas or the page, never a fixed
+// sleep, but where the time is what is tested (how long a stick moves,
+// Escape 20 ms after Enter, words that stay).
 //   node browser_test.js SITE-FOLDER [--screenshot FILE]
 'use strict';
 const fs = require('fs');
@@ -275,7 +278,7 @@ async function framesUntilMoved(page, {what, hold, release, moved}) {
   const movedIn = (frame) => moved(seen[0].player, frame.player);
   if (!movedIn(seen[1]) && !movedIn(seen[2])) {
     // How late the key was: for the failure's words.
-    const late = await waitFor(`the player to move at last after ${what}`, async () => {
+    const late = await waitFor(`the player to move at last (${what})`, async () => {
       const now = await look(page);
       return now && (isGameOver(now) || (now.player && movedIn(now))) && now;
     });
