@@ -32,7 +32,7 @@
   // it, and no run starts after it.
   function fail(text, detail) {
     if (state === 'failed') {
-      if (detail || text) console.warn('swerve, after the failure: ' + (detail || text));
+      console.warn('swerve, after the failure: ' + (detail || text));
       return;
     }
     state = 'failed';
@@ -59,6 +59,7 @@
     this.file = file;
     this.kind = kind;
     this.detail = detail;
+    this.message = file + ' ' + kind + ': ' + detail;
   }
 
   function fileProblemWords(problem) {
@@ -88,12 +89,16 @@
     return bytes.byteLength + ' bytes, beginning ' + JSON.stringify(text);
   }
 
+  // What the server's answer, when it is not the file, says of the file.
+  function problemOfAnswer(file, response) {
+    var kind = response.status === 404 || response.status === 410 ? 'missing' :
+        response.ok ? 'unreachable' : 'refused';
+    return new FileProblem(file, kind, 'HTTP ' + response.status + ' for ' + response.url);
+  }
+
   function load(file) {
     return fetch(file).then(function (response) {
-      if (response.status === 404 || response.status === 410)
-        throw new FileProblem(file, 'missing', 'HTTP ' + response.status + ' for ' + response.url);
-      if (!response.ok)
-        throw new FileProblem(file, 'refused', 'HTTP ' + response.status + ' for ' + response.url);
+      if (!response.ok) throw problemOfAnswer(file, response);
       return response.arrayBuffer();
     }, function (error) {
       throw new FileProblem(file, 'unreachable', describe(error));
@@ -131,8 +136,7 @@
         delete loadingScripts[script.src];
         // The element's error says no more: ask the server what it says.
         fetch(file, {method: 'HEAD'}).then(function (response) {
-          var kind = response.status === 404 || response.status === 410 ? 'missing' : 'refused';
-          reject(new FileProblem(file, kind, 'HTTP ' + response.status + ' for ' + response.url));
+          reject(problemOfAnswer(file, response));
         }, function (error) {
           reject(new FileProblem(file, 'unreachable', describe(error)));
         });

@@ -895,6 +895,7 @@ const Damages = [
   ['cut short', (bytes) => bytes.subarray(0, Math.floor(bytes.length / 2))],
   ['empty', () => ''],
   ['an HTML page in its place', () => NotFoundPage],
+  ['scrambled, at its own size', (bytes) => Buffer.alloc(bytes.length, '*')],
 ];
 
 // Each of the game's files damaged in each way, on a copy of the site
@@ -994,7 +995,7 @@ async function main() {
                             ['bash tools/web.sh', 'web server'], ['Reload']);
     console.log('failures: a data file cut off, no WebAssembly and the page opened as a file are said with the way out');
     await checkDamagedFiles(browser);
-    console.log('failures: swerve.js, swerve.wasm and swerve.data missing, cut short, empty or an HTML page: ' +
+    console.log('failures: swerve.js, swerve.wasm and swerve.data missing, cut short, empty, an HTML page or scrambled: ' +
                 'each named, with what to do, and the words stay');
   } finally {
     await close();
