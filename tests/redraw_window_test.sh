@@ -41,6 +41,9 @@ if [ -z "${SWERVE_WINDOW_TEST_DISPLAY:-}" ]; then
     solid boles.png 8x8 '#FF0000'
     for digit in 0 1 2 3 4 5 6 7 8 9; do solid "$digit.png" 15x30 '#000000'; done
     solid cover.png 640x480 '#FFFF00'
+    # LD_PRELOAD splits its value at spaces and colons, which a checkout's
+    # path may hold: preload the library through a link in this folder.
+    ln -s "$zero_random" "$work/libzero_random.so"
 
     SWERVE_WINDOW_TEST_DISPLAY=1 xvfb-run -a -s "-screen 0 640x480x24" \
         bash "$0" "$fixed_seed_game" "$game" "$zero_random" "$work"
@@ -54,7 +57,9 @@ shot=$work/shot.png
 
 unset SDL_VIDEODRIVER
 export SDL_AUDIODRIVER=dummy SDL12COMPAT_WINDOW_SCALING=1
-export ASAN_OPTIONS=detect_leaks=0 # the game leaves its pictures to the end of the process
+# The game leaves its pictures to the end of the process; the preloaded
+# library comes before the sanitizer's runtime.
+export ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0
 
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null || true' EXIT
@@ -158,7 +163,7 @@ wait_until "P again resumes" shows is_colour 200 120 '#FFFFFF'
 quit_game
 
 # ---- The game-over screen, the same.
-start_game env LD_PRELOAD="$zero_random" "$game"
+start_game env LD_PRELOAD="$work/libzero_random.so" "$game"
 wait_until "the game-over picture shows" shows game_over
 minimise_and_restore "game-over picture" game_over
 cover_and_uncover "game-over picture" game_over
