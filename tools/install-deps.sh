@@ -18,7 +18,9 @@ packages=(g++ cmake make pkg-config libsdl1.2-compat-dev libsdl-image1.2-dev)
 for group in "${@:-play}"; do
     case $group in
         play) ;;
-        test) packages+=(libgtest-dev xvfb xdotool x11-utils imagemagick)
+        # openbox: a window manager, so that a window test can minimise
+        # and restore the game's window.
+        test) packages+=(libgtest-dev xvfb xdotool x11-utils imagemagick openbox)
             # tools/test-package.sh: the package, lintian, the menu entry
             packages+=(dpkg-dev lintian desktop-file-utils libglib2.0-bin) ;;
         package) packages+=(dpkg-dev) ;;
