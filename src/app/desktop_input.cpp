@@ -77,6 +77,7 @@ void startDesktopInput(Shell &shell)
     input.pauseRequested = false;
 
     ignoreUnreadEvents();
+    fitWindowToDesktop();
 }
 
 int buttonChangesFromEvent(Shell &shell, const SDL_Event &event, ButtonChange changes[MaxChangesPerEvent])

@@ -30,10 +30,11 @@ struct DesktopInput {
  * game-controller mode and sharp scaling, unless the player chose. */
 void prepareDesktopInput();
 
-/* Called by start-up once SDL has started. Event kinds the game never
- * reads (mouse motion and buttons, expose, resize, window-system messages)
- * are kept out of SDL's queue from then on, so they never take a frame's
- * one read from a key. */
+/* Called by start-up once SDL has started, before the screen opens. Event
+ * kinds the game never reads (mouse motion and buttons, expose, resize,
+ * window-system messages) are kept out of SDL's queue from then on, so they
+ * never take a frame's one read from a key; the window's scale is chosen to
+ * fit the desktop (full_screen.h). */
 void startDesktopInput(Shell &shell);
 
 /* Turns one event into the button changes it stands for; returns how many.
