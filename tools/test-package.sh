@@ -157,7 +157,11 @@ installed_packages() { dpkg-query -W -f='${binary:Package}\n' | sort; }
 # Every file where a package may put one (Python's caches, which any
 # program run meanwhile may write, aside).
 machine_files() {
-    find /usr /etc /opt /srv /var/games /var/local -xdev 2>/dev/null | grep -v '/__pycache__\(/\|$\)' | sort
+    local folders=() folder
+    for folder in /usr /etc /opt /srv /var/games /var/local; do
+        [ ! -d $folder ] || folders+=($folder)
+    done
+    find "${folders[@]}" -xdev | grep -v '/__pycache__\(/\|$\)' | sort
 }
 remove_package() {
     local status=$?
