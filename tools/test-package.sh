@@ -223,7 +223,7 @@ unpacked=$work/unpacked
 dpkg-deb -x "$deb" "$unpacked"
 appstream=$(appstreamcli validate-tree --no-net --pedantic "$unpacked" 2>&1) ||
     fail "appstreamcli validate-tree: $appstream"
-! grep -q '^[EWIP]:' <<<"$appstream" || fail "appstreamcli validate-tree: $appstream"
+! grep -q '^ *[EWIP]:' <<<"$appstream" || fail "appstreamcli validate-tree: $appstream"
 page=$unpacked/usr/share/man/man6/swerve.6.gz
 warnings=$(man --warnings -l "$page" 2>&1 >/dev/null)
 [ -z "$warnings" ] || fail "man --warnings: $warnings"
