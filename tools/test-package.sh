@@ -206,8 +206,12 @@ debs=("${clones[0]}"/build-package/swerve_*.deb)
 [ ${#debs[@]} -eq 1 ] || fail "expected one package, found: ${debs[*]}"
 deb=${debs[0]}
 twin=("${clones[1]}"/build-package/swerve_*.deb)
-cmp "$deb" "${twin[0]}" ||
-    fail "two builds of $commit differ; diffoscope (Debian package diffoscope) on the two explains how: $deb ${twin[0]}"
+if ! cmp "$deb" "${twin[0]}"; then
+    kept=$PWD/build-package/differing
+    mkdir -p "$kept"
+    cp "$deb" "$kept/one.deb" && cp "${twin[0]}" "$kept/two.deb"
+    fail "two builds of $commit differ; diffoscope (Debian package diffoscope) explains how: diffoscope $kept/one.deb $kept/two.deb"
+fi
 
 # lintian: no error and no warning. (--fail-on none: a non-zero status then
 # means lintian itself failed.)
