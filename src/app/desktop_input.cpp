@@ -108,6 +108,7 @@ void startDesktopInput(Shell &shell)
 
     ignoreUnreadEvents();
     filterPadAxes(input);
+    fitWindowToDesktop();
 }
 
 int buttonChangesFromEvent(Shell &shell, const SDL_Event &event, ButtonChange changes[MaxChangesPerEvent])

@@ -30,12 +30,13 @@ struct DesktopInput {
  * game-controller mode and sharp scaling, unless the player chose. */
 void prepareDesktopInput();
 
-/* Called by start-up once SDL has started, before joystick 0 is opened.
- * Event kinds the game never reads (mouse motion and buttons, resize,
- * window-system messages; expose while the game plays) are kept out of
- * SDL's queue from then on, and so is a pad's axis motion that changes no
- * direction (stick_filter.h), so they never take a frame's one read from a
- * key. */
+/* Called by start-up once SDL has started, before joystick 0 is opened and
+ * the screen opens. Event kinds the game never reads (mouse motion and
+ * buttons, resize, window-system messages; expose while the game plays) are
+ * kept out of SDL's queue from then on, and so is a pad's axis motion that
+ * changes no direction (stick_filter.h), so they never take a frame's one
+ * read from a key; the window's scale is chosen to fit the desktop
+ * (full_screen.h). */
 void startDesktopInput(Shell &shell);
 
 /* Turns one event into the button changes it stands for; returns how many.
