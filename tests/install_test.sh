@@ -47,16 +47,11 @@ run_game() {
         [ -n "$caught" ] && (((16#$caught >> 14) & 1)) && break
         sleep 0.05
     done
-    # SDL turns SIGTERM into a quit request; one that came while the game
-    # was still setting up its screen was seen to go unread once, on a
-    # loaded machine, so it is repeated every 2 s, for 20 s at most.
-    local tries=0
-    while kill -TERM $pid 2>/dev/null && [ $tries -lt 10 ]; do
-        for _ in $(seq 40); do
-            kill -0 $pid 2>/dev/null || break 2
-            sleep 0.05
-        done
-        tries=$((tries + 1))
+    # SDL turns SIGTERM into a quit request: one is enough.
+    kill -TERM $pid 2>/dev/null || true
+    for _ in $(seq 400); do
+        kill -0 $pid 2>/dev/null || break
+        sleep 0.05
     done
     if kill -0 $pid 2>/dev/null; then
         kill -KILL $pid

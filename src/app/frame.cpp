@@ -18,6 +18,7 @@ enum { FrameDelayMs = 10 };
 static void readFrameInput(Shell &shell)
 {
     shell.quitRequested = false;
+    shell.quitFromOutside = false;
     SDL_Event event;
     if (!SDL_PollEvent(&event)) {
         releaseDirectionsOfReleasedKeys(shell);
@@ -30,9 +31,10 @@ static void readFrameInput(Shell &shell)
         const ButtonChange &change = changes[i];
         if (change.button >= 0 && change.button <= LastDirectionButton)
             holdDirection(shell, event, change);
-        else if (change.button == ButtonQuit && change.pressed)
+        else if (change.button == ButtonQuit && change.pressed) {
             shell.quitRequested = true;
-        else
+            shell.quitFromOutside = event.type == SDL_QUIT;
+        } else
             applyDesktopControl(shell, change);
     }
 }
@@ -74,6 +76,12 @@ static void runGameOver(Shell &shell)
     SDL_FreeSurface(picture);
 
     endGame(shell.state);
+    /* A quit request from outside read in the frame of the hit ends the
+     * program with this picture on the screen: the wait is for a player's
+     * choice, and no player may be there to make one. A quit button read
+     * in that frame still waits, as the console does. */
+    if (shell.quitFromOutside)
+        return;
     beginWaiting();
     waitForNextGameOrQuit(shell);
     endWaiting();

@@ -15,6 +15,9 @@ struct Shell {
     AssetSet assets;
     GameState state;
     bool quitRequested; /* lives for one frame */
+    /* The quit request came from outside the game (the window's close
+     * button, SIGTERM), never from a button; also for one frame. */
+    bool quitFromOutside;
 #ifndef SWERVE_CONSOLE
     DesktopInput input;
 #endif

@@ -14,6 +14,7 @@ int startShell(Shell &shell, SeedSource readSeed)
 {
     resetGameState(shell.state); /* every slot inactive, heading right */
     shell.quitRequested = false;
+    shell.quitFromOutside = false;
     shell.screen = 0;
 
     /* Picture loading works before SDL starts. */
