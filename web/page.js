@@ -27,8 +27,10 @@
   }
 
   // The largest whole number of device pixels per game pixel that fits the
-  // window, but no more than three CSS pixels' worth; in full screen, the
-  // largest that fits the screen.
+  // room the page leaves the game: its column, less the words above and
+  // below it, beside or above the touch controls. In a window it is no more
+  // than three CSS pixels' worth; on a touch screen the page is the game's,
+  // and in full screen the game alone fills the screen.
   function fitScreen() {
     var ratio = window.devicePixelRatio || 1;
     var room, scale;
@@ -36,16 +38,21 @@
       room = Math.min(screen.clientWidth / GameWidth, screen.clientHeight / GameHeight) * ratio;
       scale = Math.max(1, Math.floor(room));
     } else {
-      var other = 16; // the page's padding
-      Array.prototype.forEach.call(screen.parentNode.children, function (element) {
-        if (element !== screen && element.offsetHeight) other += element.offsetHeight + 8;
+      var column = screen.parentNode, box = column.getBoundingClientRect();
+      var gap = parseFloat(getComputedStyle(column).rowGap) || 0;
+      var height = box.height;
+      Array.prototype.forEach.call(column.children, function (element) {
+        if (element !== screen && element.offsetHeight) height -= element.offsetHeight + gap;
       });
-      room = Math.min((window.innerWidth - 16) / GameWidth,
-                      (window.innerHeight - other) / GameHeight) * ratio;
-      scale = Math.max(1, Math.min(Math.round(DefaultScale * ratio), Math.floor(room)));
+      room = Math.min(box.width / GameWidth, height / GameHeight) * ratio;
+      var most = isTouchLayout() ? Infinity : Math.round(DefaultScale * ratio);
+      scale = Math.max(1, Math.min(most, Math.floor(room)));
     }
     screen.style.setProperty('--screen-width', GameWidth * scale / ratio + 'px');
     screen.style.setProperty('--screen-height', GameHeight * scale / ratio + 'px');
+  }
+  function isTouchLayout() {
+    return document.documentElement.classList.contains('touch');
   }
 
   // F11 and Alt+Enter show the game alone on the screen, and take it back.
@@ -56,16 +63,22 @@
     return !modifiers && ((event.key === 'F11' && !event.altKey && !event.shiftKey) ||
                           (event.key === 'Enter' && event.altKey));
   }
-  function toggleFullScreen(event) {
+  function toggleFullScreenByKey(event) {
     if (!document.fullscreenEnabled || !screen.requestFullscreen) return;
     event.preventDefault();
-    if (event.repeat) return;
-    var change = document.fullscreenElement ? document.exitFullscreen() : screen.requestFullscreen();
+    if (!event.repeat) toggleFullScreen();
+  }
+  // On a touch screen the whole page goes full screen, so that its controls
+  // stay under the player's thumbs.
+  function toggleFullScreen() {
+    if (!document.fullscreenEnabled) return;
+    var element = isTouchLayout() ? document.documentElement : screen;
+    var change = document.fullscreenElement ? document.exitFullscreen() : element.requestFullscreen();
     change.catch(function () {}); // refused: the game plays on in the page
   }
-  // The page's words and its button are not in full screen.
+  // The page's words and its button are not in the game's full screen.
   function leaveFullScreen() {
-    if (document.fullscreenElement) document.exitFullscreen().catch(function () {});
+    if (document.fullscreenElement === screen) document.exitFullscreen().catch(function () {});
   }
 
   // Keys go to the running game from anywhere on the page, no click needed.
@@ -79,10 +92,11 @@
         /^F\d+$/.test(event.key);
   }
   var pressedInGame = {}; // by event.code
+  var keyListeners = {}; // by event type, for the touch controls too
   ['keydown', 'keyup', 'keypress'].forEach(function (type) {
-    document.addEventListener(type, function (event) {
+    document.addEventListener(type, keyListeners[type] = function (event) {
       if (type === 'keydown' && isFullScreenKey(event)) {
-        toggleFullScreen(event);
+        toggleFullScreenByKey(event);
         return;
       }
       if (state === 'ended' && type === 'keydown' && event.key === 'Enter' &&
@@ -106,6 +120,23 @@
       }
     });
   });
+
+  // The touch controls (touch.js) press and release the game's keys along
+  // the keyboard's path, each time as a fresh event: the game's SDL marks
+  // the events it takes.
+  var TouchKeys = {
+    ArrowUp: {key: 'ArrowUp', keyCode: 38}, ArrowDown: {key: 'ArrowDown', keyCode: 40},
+    ArrowLeft: {key: 'ArrowLeft', keyCode: 37}, ArrowRight: {key: 'ArrowRight', keyCode: 39},
+    Enter: {key: 'Enter', keyCode: 13}, Escape: {key: 'Escape', keyCode: 27}, KeyP: {key: 'p', keyCode: 80},
+  };
+  function pressKeyByTouch(code, pressed) {
+    var type = pressed ? 'keydown' : 'keyup';
+    keyListeners[type]({
+      type: type, code: code, key: TouchKeys[code].key, keyCode: TouchKeys[code].keyCode,
+      repeat: false, ctrlKey: false, altKey: false, metaKey: false, shiftKey: false,
+      target: document.body, preventDefault: function () {},
+    });
+  }
 
   function load(file) {
     return fetch(file).then(function (response) {
@@ -170,7 +201,10 @@
 
   restart.addEventListener('click', start);
   window.addEventListener('resize', fitScreen);
+  window.addEventListener('orientationchange', fitScreen);
+  if (window.visualViewport) window.visualViewport.addEventListener('resize', fitScreen);
   document.addEventListener('fullscreenchange', fitScreen);
+  swerveTouch.attach({pressKey: pressKeyByTouch, toggleFullScreen: toggleFullScreen, layoutChanged: fitScreen});
   window.addEventListener('error', function (event) {
     fail('swerve stopped: ' + event.message + '.');
   });
