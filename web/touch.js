@@ -156,11 +156,11 @@ var swerveTouch = (function () {
       if (document.hidden) letGoOfEverything();
     });
 
-    // A coarse pointer says there is a touch screen; the first touch says
-    // so where the browser did not.
+    // A coarse pointer says there is a touch screen; where the main pointer
+    // is a mouse, the first touch on a screen that takes touches does.
     if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) showControls();
     window.addEventListener('pointerdown', function (event) {
-      if (event.pointerType === 'touch') showControls();
+      if (event.pointerType === 'touch' && navigator.maxTouchPoints > 0) showControls();
     }, true);
   }
 
