@@ -522,7 +522,7 @@ function summarise(shownIn) {
   const first = shownIn.filter((entry) => entry.frame === 1).length;
   const median = ms.length ? ms[Math.floor(ms.length / 2)].toFixed(1) : '?';
   const worst = ms.length ? ms[ms.length - 1].toFixed(1) : '?';
-  return `${first} of ${shownIn.length} in the first frame, the rest in the second; ` +
+  return `${first} of ${shownIn.length} in the first frame after the touch, ${shownIn.length - first} in the second; ` +
          `presented ${median} ms after the touch (median), ${worst} ms at worst`;
 }
 
