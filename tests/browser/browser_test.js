@@ -5,7 +5,8 @@
 //   node browser_test.js SITE-FOLDER [--screenshot FILE]
 'use strict';
 const {
-  fail, startBrowser, openGame, loadReferences, look, isGameOver, isPlay, waitFor, waitInPage, waitForPlay, framesPass,
+  fail, startBrowser, openGame, WaitMs, loadReferences, look, isGameOver, isPlay,
+  waitFor, waitInPage, waitForPlay, framesPass,
 } = require('./harness.js');
 
 const [site, option, screenshotFile] = process.argv.slice(2);

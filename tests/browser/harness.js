@@ -243,6 +243,6 @@ async function framesPass(page, count) {
 }
 
 module.exports = {
-  fail, startBrowser, openGame, FixedNow, canvasProbe,
+  fail, startBrowser, openGame, FixedNow, canvasProbe, WaitMs,
   loadReferences, lookAt, look, isGameOver, isPlay, waitFor, waitInPage, waitForPlay, framesPass,
 };
