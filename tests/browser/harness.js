@@ -112,6 +112,25 @@ async function openGame(browser, url, {width = 1100, height = 900, ...device} = 
   return page;
 }
 
+// A copy of the site with one file damaged, served under the same path as
+// the site: damage(bytes) gives the file's new content, or null to leave
+// the file out. close() stops the server and removes the copy.
+async function serveDamagedSite(site, file, damage) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'swerve-damaged-'));
+  fs.cpSync(site, folder, {recursive: true});
+  const content = damage(fs.readFileSync(path.join(folder, file)));
+  if (content === null) fs.rmSync(path.join(folder, file));
+  else fs.writeFileSync(path.join(folder, file), content);
+  const {server, url} = await serveSite(folder, 0, '/games/swerve/');
+  return {
+    url,
+    close() {
+      server.close();
+      fs.rmSync(folder, {recursive: true, force: true});
+    },
+  };
+}
+
 // Reading the game back from the page, and waiting on it.
 
 const WaitMs = 30000;
@@ -243,6 +262,6 @@ async function framesPass(page, count) {
 }
 
 module.exports = {
-  fail, startBrowser, openGame, FixedNow, canvasProbe, WaitMs,
+  fail, startBrowser, openGame, serveDamagedSite, FixedNow, canvasProbe, WaitMs,
   loadReferences, lookAt, look, isGameOver, isPlay, waitFor, waitInPage, waitForPlay, framesPass,
 };
