@@ -118,28 +118,31 @@ TEST(Buttons, DesktopKeysForPauseAndFullScreen)
     }
 }
 
-TEST(Buttons, LosingFocusOrBeingMinimisedPauses)
+TEST(Buttons, LosingFocusOrBeingMinimisedPausesAndBeingRestoredRedraws)
 {
     struct Case {
         Uint8 gain, state;
-        bool pauses;
+        std::optional<int> button;
     };
     const Case cases[] = {
-        {0, SDL_APPINPUTFOCUS, true},
-        {0, SDL_APPACTIVE, true},
-        {0, SDL_APPINPUTFOCUS | SDL_APPMOUSEFOCUS, true},
-        {0, SDL_APPMOUSEFOCUS, false}, // the pointer left the window
-        {1, SDL_APPINPUTFOCUS, false},
-        {1, SDL_APPACTIVE, false},
+        {0, SDL_APPINPUTFOCUS, ButtonFocusLost},
+        {0, SDL_APPACTIVE, ButtonFocusLost},
+        {0, SDL_APPINPUTFOCUS | SDL_APPMOUSEFOCUS, ButtonFocusLost},
+        {0, SDL_APPMOUSEFOCUS, std::nullopt}, // the pointer left the window
+        {1, SDL_APPINPUTFOCUS, std::nullopt},
+        {1, SDL_APPMOUSEFOCUS, std::nullopt},
+        {1, SDL_APPACTIVE, ButtonRedraw}, // restored from being minimised
     };
     for (const Case &c : cases) {
         SDL_Event event = {};
         event.type = SDL_ACTIVEEVENT;
         event.active.gain = c.gain;
         event.active.state = c.state;
-        const std::optional<int> expected = c.pauses ? std::optional<int>(ButtonFocusLost) : std::nullopt;
-        EXPECT_EQ(buttonFor(event, true), expected) << "gain " << int(c.gain) << ", state " << int(c.state);
+        EXPECT_EQ(buttonFor(event, true), c.button) << "gain " << int(c.gain) << ", state " << int(c.state);
     }
+    SDL_Event expose = {};
+    expose.type = SDL_VIDEOEXPOSE;
+    EXPECT_EQ(buttonFor(expose, true), std::optional<int>(ButtonRedraw)) << "uncovered";
 }
 
 TEST(Buttons, WhatStartsTheNextGame)

@@ -22,7 +22,7 @@ mkdir "$work/elsewhere"
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 
 expected=(bin/swerve share/applications/swerve.desktop share/man/man6/swerve.6.gz
-    share/doc/swerve/copyright share/doc/swerve/changelog.gz)
+    share/doc/swerve/copyright share/doc/swerve/changelog.gz share/metainfo/org.example.swerve.metainfo.xml)
 for picture in boles.png bola.png fons.jpg gameover.jpg 0 1 2 3 4 5 6 7 8 9; do
     [[ $picture == *.* ]] || picture=$picture.png
     expected+=("share/swerve/img/$picture")

@@ -356,13 +356,16 @@ std::vector<std::string> startupCalls(const std::string &standardError)
 }
 
 // The clock is read once, after the last digit and before SDL starts, so a
-// game's seed does not depend on how long the pictures took to load.
+// game's seed does not depend on how long the pictures took to load. SDL's
+// dummy driver has no desktop for the window to fit, so neither build looks
+// at one here (window_size_test.sh sees the desktop build do it).
 TEST_F(ProgramRun, StartUpReadsTheClockBetweenTheDigitsAndSdl)
 {
     std::vector<std::string> expected(100, "IMG_Load boles.png");
     for (int digit = 0; digit < 10; ++digit)
         expected.push_back("IMG_Load " + std::to_string(digit) + ".png");
-    for (const char *call : {"time", "SDL_Init", "IMG_Load fons.jpg", "IMG_Load bola.png", "SDL_Delay"})
+    for (const char *call :
+         {"time", "SDL_Init", "SDL_SetVideoMode", "IMG_Load fons.jpg", "IMG_Load bola.png", "SDL_Delay"})
         expected.push_back(call);
 
     const Outcome run = runToEnd(SWERVE_STARTUP_CALLS_GAME, headlessEnvironment());

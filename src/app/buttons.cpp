@@ -78,11 +78,22 @@ bool buttonChangeFromEvent(const SDL_Event &event, ButtonChange &change)
         change.pressed = true;
         return true;
     case SDL_ACTIVEEVENT:
+        change.pressed = true;
+        if (event.active.gain) {
+            /* Restored from being minimised: the window shows nothing
+             * until it is drawn again. */
+            change.button = ButtonRedraw;
+            return (event.active.state & SDL_APPACTIVE) != 0;
+        }
         /* Losing the keyboard, or being minimised; the mouse leaving the
          * window is no reason to stop. */
         change.button = ButtonFocusLost;
+        return (event.active.state & (SDL_APPINPUTFOCUS | SDL_APPACTIVE)) != 0;
+    case SDL_VIDEOEXPOSE:
+        /* Uncovered: read only while the game waits (desktop_input.h). */
+        change.button = ButtonRedraw;
         change.pressed = true;
-        return !event.active.gain && (event.active.state & (SDL_APPINPUTFOCUS | SDL_APPACTIVE)) != 0;
+        return true;
 #ifdef __EMSCRIPTEN__
     case SDL_WINDOWEVENT:
         /* The browser's SDL tells of the page losing the keyboard, or its

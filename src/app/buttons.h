@@ -18,7 +18,8 @@ enum {
     ButtonPause = 20,      /* P: pauses and resumes */
     ButtonFullScreen = 21, /* F11, Alt+Enter */
     ButtonPadStart = 22,   /* a pad's Start: pauses and resumes, or starts the next game */
-    ButtonFocusLost = 23   /* the window lost the keyboard or was minimised: pauses */
+    ButtonFocusLost = 23,  /* the window lost the keyboard or was minimised: pauses */
+    ButtonRedraw = 24      /* the window was uncovered or restored: shown again while the game waits */
 };
 #endif
 
@@ -30,8 +31,9 @@ struct ButtonChange {
 /* Turns one SDL event into a button change, or returns false when the event
  * means nothing to the game. The console build reads joystick buttons as
  * they are. The desktop build maps keys onto the same numbers, closing the
- * window onto the quit button and losing its focus onto ButtonFocusLost;
- * its pads go through pad.h instead. */
+ * window onto the quit button, losing its focus onto ButtonFocusLost and
+ * being uncovered or restored onto ButtonRedraw; its pads go through pad.h
+ * instead. */
 bool buttonChangeFromEvent(const SDL_Event &event, ButtonChange &change);
 
 /* On the game-over screen: whether the change starts the next game. */

@@ -2,6 +2,7 @@
 
 #include "full_screen.h"
 #include "shell.h"
+#include "stick_filter.h"
 
 #ifdef SWERVE_CONSOLE
 
@@ -19,6 +20,9 @@ void holdDirection(Shell &shell, const SDL_Event &, const ButtonChange &change)
 }
 
 void releaseDirectionsOfReleasedKeys(Shell &) {}
+void catchUpWithStick(Shell &) {}
+void beginWaiting() {}
+void endWaiting() {}
 bool applyDesktopControl(Shell &, const ButtonChange &) { return false; }
 void pauseIfAsked(Shell &) {}
 
@@ -30,14 +34,23 @@ namespace {
 
 /* The browser's SDL has no SDL_EventState and no SDL 1.2 keyboard state;
  * its queue holds thousands of events, so no release is lost to it. Which
- * pointer events reach the game is up to the page. */
+ * pointer events reach the game is up to the page. Its canvas keeps its
+ * picture, and its pads take their own path. */
 void ignoreUnreadEvents() {}
 bool keyStillDown(int) { return true; }
+void filterPadAxes(DesktopInput &) {}
+int stickChanges(DesktopInput &input, const SDL_Event &event, ButtonChange changes[MaxChangesPerEvent])
+{
+    return padChangesFromEvent(event, *input.padLayout, input.pad, changes);
+}
+int missedStickChanges(ButtonChange[MaxChangesPerEvent]) { return 0; }
+void readExposes(bool) {}
 
 #else
 
 /* Keys, quit, the pads' buttons, axes and hats, and focus (for pause) are
- * read; every other kind is left out of the queue. */
+ * read; every other kind is left out of the queue (expose until the game
+ * waits). */
 void ignoreUnreadEvents()
 {
     static const Uint8 readKinds[] = {
@@ -54,6 +67,23 @@ void ignoreUnreadEvents()
 }
 
 bool keyStillDown(int direction) { return anyKeyDownFor(direction, SDL_GetKeyState(NULL)); }
+
+void filterPadAxes(DesktopInput &input)
+{
+    startGameControllerEvents(*input.padLayout);
+    startStickFilter(*input.padLayout, input.pad);
+}
+
+/* The filter let the stick's event through: the game takes where the
+ * stick stands by now, whatever the event's own value. */
+int stickChanges(DesktopInput &, const SDL_Event &, ButtonChange changes[MaxChangesPerEvent])
+{
+    return stickChangesOnRead(changes);
+}
+
+int missedStickChanges(ButtonChange changes[MaxChangesPerEvent]) { return stickChangesMissed(changes); }
+
+void readExposes(bool read) { SDL_EventState(SDL_VIDEOEXPOSE, read ? SDL_ENABLE : SDL_IGNORE); }
 
 #endif
 
@@ -77,15 +107,18 @@ void startDesktopInput(Shell &shell)
     input.pauseRequested = false;
 
     ignoreUnreadEvents();
+    filterPadAxes(input);
+    fitWindowToDesktop();
 }
 
 int buttonChangesFromEvent(Shell &shell, const SDL_Event &event, ButtonChange changes[MaxChangesPerEvent])
 {
     DesktopInput &input = shell.input;
     switch (event.type) {
+    case SDL_JOYAXISMOTION:
+        return stickChanges(input, event, changes);
     case SDL_JOYBUTTONDOWN:
     case SDL_JOYBUTTONUP:
-    case SDL_JOYAXISMOTION:
     case SDL_JOYHATMOTION:
         return padChangesFromEvent(event, *input.padLayout, input.pad, changes);
     default:
@@ -117,6 +150,19 @@ void releaseDirectionsOfReleasedKeys(Shell &shell)
     }
 }
 
+void catchUpWithStick(Shell &shell)
+{
+    SDL_Event none;
+    none.type = SDL_NOEVENT;
+    ButtonChange changes[MaxChangesPerEvent];
+    const int count = missedStickChanges(changes);
+    for (int i = 0; i < count; ++i)
+        holdDirection(shell, none, changes[i]);
+}
+
+void beginWaiting() { readExposes(true); }
+void endWaiting() { readExposes(false); }
+
 bool applyDesktopControl(Shell &shell, const ButtonChange &change)
 {
     if (!change.pressed)
@@ -129,6 +175,8 @@ bool applyDesktopControl(Shell &shell, const ButtonChange &change)
         return false;
     case ButtonFullScreen:
         toggleFullScreen(shell.screen);
+        return true;
+    case ButtonRedraw:
         return true;
     default:
         return false;

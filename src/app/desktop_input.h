@@ -30,10 +30,13 @@ struct DesktopInput {
  * game-controller mode and sharp scaling, unless the player chose. */
 void prepareDesktopInput();
 
-/* Called by start-up once SDL has started. Event kinds the game never
- * reads (mouse motion and buttons, expose, resize, window-system messages)
- * are kept out of SDL's queue from then on, so they never take a frame's
- * one read from a key. */
+/* Called by start-up once SDL has started, before joystick 0 is opened and
+ * the screen opens. Event kinds the game never reads (mouse motion and
+ * buttons, resize, window-system messages; expose while the game plays) are
+ * kept out of SDL's queue from then on, and so is a pad's axis motion that
+ * changes no direction (stick_filter.h), so they never take a frame's one
+ * read from a key; the window's scale is chosen to fit the desktop
+ * (full_screen.h). */
 void startDesktopInput(Shell &shell);
 
 /* Turns one event into the button changes it stands for; returns how many.
@@ -49,9 +52,21 @@ void holdDirection(Shell &shell, const SDL_Event &event, const ButtonChange &cha
  * keyboard state lost its release to a full queue. It is released now. */
 void releaseDirectionsOfReleasedKeys(Shell &shell);
 
+/* Called when the frame's read finds SDL's queue empty: a change of the
+ * stick whose event a full queue dropped is applied now. */
+void catchUpWithStick(Shell &shell);
+
+/* Called around each wait of the game (the game-over screen, the pause).
+ * While it waits, the window being uncovered or restored is read
+ * (ButtonRedraw), so that the wait can show its picture again; once play
+ * goes on, those events stay out of the queue again and any still waiting
+ * there are dropped. */
+void beginWaiting();
+void endWaiting();
 /* Acts on a change that only the desktop has, read during play or on the
  * game-over screen: asks for a pause, or switches full screen. Returns true
- * when the window must be shown again (SDL_Flip) to show the same picture. */
+ * when the window must be shown again (SDL_Flip) to show the same picture:
+ * after full screen is switched, or the window was uncovered or restored. */
 bool applyDesktopControl(Shell &shell, const ButtonChange &change);
 
 /* Called after each frame's flip: when a pause was asked for during play,

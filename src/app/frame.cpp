@@ -21,6 +21,7 @@ static void readFrameInput(Shell &shell)
     SDL_Event event;
     if (!SDL_PollEvent(&event)) {
         releaseDirectionsOfReleasedKeys(shell);
+        catchUpWithStick(shell);
         return;
     }
     ButtonChange changes[MaxChangesPerEvent];
@@ -37,7 +38,8 @@ static void readFrameInput(Shell &shell)
 }
 
 /* Blocks until the next-game or quit button changes, pressed or released.
- * Everything else, direction releases included, is consumed here. */
+ * Everything else, direction releases included, is consumed here; the
+ * desktop shows the picture again when its window needs it. */
 static void waitForNextGameOrQuit(Shell &shell)
 {
     SDL_Event event;
@@ -72,7 +74,9 @@ static void runGameOver(Shell &shell)
     SDL_FreeSurface(picture);
 
     endGame(shell.state);
+    beginWaiting();
     waitForNextGameOrQuit(shell);
+    endWaiting();
 }
 
 bool playFrame(Shell &shell)

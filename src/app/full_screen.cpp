@@ -1,16 +1,20 @@
 #include "full_screen.h"
 
+#include "render/playfield.h"
+
+#include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #ifdef __EMSCRIPTEN__
 
-/* The page decides how a full-screen canvas is scaled. */
+/* The page decides how a full-screen canvas is scaled, and how large. */
 static void useWholeNumberScale() {}
+void fitWindowToDesktop() {}
 
 #else
 
 #include <dlfcn.h>
-#include <string.h>
 
 namespace {
 
@@ -47,6 +51,29 @@ void useWholeNumberScale()
 }
 
 } // namespace
+
+void fitWindowToDesktop()
+{
+    const char *chosen = getenv("SDL12COMPAT_WINDOW_SCALING");
+    if (chosen && *chosen)
+        return;
+    char driver[16] = "";
+    SDL_VideoDriverName(driver, sizeof driver);
+    if (strcmp(driver, "dummy") == 0)
+        return;
+    /* With the video started and no screen open, SDL 1.2 describes the
+     * desktop here. */
+    const SDL_VideoInfo *desktop = SDL_GetVideoInfo();
+    if (!desktop)
+        return;
+    int scale = 1;
+    while (ScreenWidth * (scale + 1) * 4 <= desktop->current_w * 3 &&
+           ScreenHeight * (scale + 1) * 4 <= desktop->current_h * 3)
+        ++scale;
+    char text[12];
+    sprintf(text, "%d", scale);
+    setenv("SDL12COMPAT_WINDOW_SCALING", text, 1);
+}
 
 #endif
 

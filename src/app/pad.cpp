@@ -3,6 +3,10 @@
 #include <stdlib.h>
 #include <string.h>
 
+#ifndef __EMSCRIPTEN__
+#include <dlfcn.h>
+#endif
+
 namespace {
 
 const PadButtonBinding gameControllerButtons[] = {
@@ -18,15 +22,6 @@ const PadButtonBinding browserStandardButtons[] = {
     {8, ButtonQuit},           /* Back, Select */
     {12, DirectionUp},   {13, DirectionDown}, {14, DirectionLeft}, {15, DirectionRight},
 };
-
-int sideOf(Sint16 value)
-{
-    if (value <= -StickDeadZone)
-        return -1;
-    if (value >= StickDeadZone)
-        return 1;
-    return 0;
-}
 
 /* The straight direction for one side of an axis. */
 int directionFor(int side, int negative, int positive) { return side < 0 ? negative : positive; }
@@ -91,6 +86,15 @@ bool isTrue(const char *value)
 
 } // namespace
 
+int stickSide(Sint16 value)
+{
+    if (value <= -StickDeadZone)
+        return -1;
+    if (value >= StickDeadZone)
+        return 1;
+    return 0;
+}
+
 const PadLayout gameControllerLayout = {
     gameControllerButtons, sizeof gameControllerButtons / sizeof gameControllerButtons[0], 0, 1, false};
 const PadLayout rawJoystickLayout = {0, 0, 0, 1, true};
@@ -120,6 +124,29 @@ const PadLayout &padLayoutInUse()
 #endif
 }
 
+void startGameControllerEvents(const PadLayout &layout)
+{
+#ifdef __EMSCRIPTEN__
+    (void)layout;
+#else
+    if (&layout != &gameControllerLayout)
+        return;
+    void *sdl2 = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+    if (!sdl2)
+        return;
+    /* dlsym's result as a function pointer, without a cast between object
+     * and function pointers (which C++98 does not allow). */
+    typedef int (*InitSubSystem)(Uint32);
+    InitSubSystem initSubSystem = 0;
+    void *address = dlsym(sdl2, "SDL_InitSubSystem");
+    memcpy(&initSubSystem, &address, sizeof initSubSystem);
+    const Uint32 sdl2GameController = 0x2000; /* SDL 2's SDL_INIT_GAMECONTROLLER */
+    if (initSubSystem)
+        initSubSystem(sdl2GameController); /* SDL_Quit stops it with the rest */
+    dlclose(sdl2); /* drops only the reference taken above */
+#endif
+}
+
 int padChangesFromEvent(const SDL_Event &event, const PadLayout &layout, PadState &state,
                         ButtonChange changes[MaxChangesPerEvent])
 {
@@ -136,9 +163,9 @@ int padChangesFromEvent(const SDL_Event &event, const PadLayout &layout, PadStat
         return 0;
     case SDL_JOYAXISMOTION:
         if (event.jaxis.axis == layout.stickX)
-            return axisChanges(state.stickX, sideOf(event.jaxis.value), DirectionLeft, DirectionRight, changes);
+            return axisChanges(state.stickX, stickSide(event.jaxis.value), DirectionLeft, DirectionRight, changes);
         if (event.jaxis.axis == layout.stickY)
-            return axisChanges(state.stickY, sideOf(event.jaxis.value), DirectionUp, DirectionDown, changes);
+            return axisChanges(state.stickY, stickSide(event.jaxis.value), DirectionUp, DirectionDown, changes);
         return 0;
     case SDL_JOYHATMOTION:
         if (!layout.hatSteers || event.jhat.hat != 0)

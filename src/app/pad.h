@@ -53,6 +53,18 @@ void useGameControllerMode();
 /* Called once SDL has started: the layout of the pads this build will see. */
 const PadLayout &padLayoutInUse();
 
+/* Called once SDL has started, before joystick 0 is opened. sdl12-compat's
+ * game-controller mode opens each pad as an SDL 2 game controller but never
+ * starts SDL 2's game-controller subsystem, and only that subsystem turns a
+ * pad's input into controller events: without it not one button or axis
+ * of a pad reaches the game. Starts it, through the SDL 2 library that
+ * sdl12-compat has loaded. Does nothing in any other mode or library. */
+void startGameControllerEvents(const PadLayout &layout);
+
+/* Which side of the centre an axis value leans to: -1, 0 (inside the dead
+ * zone) or +1. */
+int stickSide(Sint16 value);
+
 /* What the stick and the hat hold now, so that each event changes only what
  * it moved: the stick's sides (-1, 0, +1) and the hat's SDL_HAT_ bits. */
 struct PadState {

@@ -1,7 +1,8 @@
 /* The desktop's pause: the frame it stops on stays on the screen with a
  * pause sign over the playfield, and the game sleeps in SDL_WaitEvent until
- * the player resumes. Nothing of the game runs meanwhile, so a paused game
- * goes on exactly as it would have without the pause. */
+ * the player resumes; when the window is uncovered or restored meanwhile,
+ * that picture is shown again. Nothing of the game runs meanwhile, so a
+ * paused game goes on exactly as it would have without the pause. */
 #include "desktop_input.h"
 
 #include "full_screen.h"
@@ -36,10 +37,10 @@ void waitForResume(Shell &shell)
             }
             if (change.button == ButtonPause || change.button == ButtonPadStart)
                 return;
-            if (change.button == ButtonFullScreen) {
+            if (change.button == ButtonFullScreen)
                 toggleFullScreen(shell.screen);
-                SDL_Flip(shell.screen);
-            }
+            if (change.button == ButtonFullScreen || change.button == ButtonRedraw)
+                SDL_Flip(shell.screen); /* the same picture, in the new or uncovered window */
         }
     }
 }
@@ -56,6 +57,8 @@ void pauseIfAsked(Shell &shell)
         return;
     drawPauseMark(shell.screen);
     SDL_Flip(shell.screen);
+    beginWaiting();
     waitForResume(shell);
+    endWaiting();
     releaseDirectionsOfReleasedKeys(shell);
 }
