@@ -10,7 +10,7 @@
   var message = document.getElementById('message');
   var restart = document.getElementById('restart');
 
-  var game = null; // files of the game, loaded once: {wasm, data}
+  var game = null; // the game, loaded once: {code (compiled), data}
   var state = 'loading'; // loading, running, ended or failed
 
   // ---- Words on the page ----
@@ -105,13 +105,28 @@
     });
   }
 
-  // The game's code is checked once here, not at each run's start.
+  // The game's code is checked and compiled once here, not at each run's
+  // start: every run is an instance of the one compiled module, so runs
+  // share its machine code instead of each keeping a compiled copy.
   function loadWasm(file) {
     return load(file).then(function (bytes) {
       if (!WebAssembly.validate(bytes))
         throw new FileProblem(file, 'damaged', 'not WebAssembly: ' + beginningOf(bytes));
-      return bytes;
+      return WebAssembly.compile(bytes).catch(function (error) {
+        throw new FileProblem(file, 'damaged', describe(error));
+      });
     });
+  }
+
+  // Emscripten's hook for making the instance itself: from the compiled
+  // module, with the imports this run's instance of the game provides.
+  function instantiateGame(imports, receiveInstance) {
+    WebAssembly.instantiate(game.code, imports).then(function (instance) {
+      receiveInstance(instance, game.code);
+    }, function (error) {
+      fail('swerve could not start. Reload the page to try again.', describe(error));
+    });
+    return {}; // the exports come through receiveInstance
   }
 
   // The game's script makes createSwerve. A script that is cut short, empty
@@ -515,7 +530,7 @@
       createSwerve({
         canvas: canvas,
         keyboardListeningElement: keyListeningElementFor(run),
-        wasmBinary: game.wasm,
+        instantiateWasm: instantiateGame,
         getPreloadedPackage: preloadedData,
         print: function (text) { console.log(text); },
         printErr: onGameError,
@@ -543,7 +558,7 @@
   function loadGame() {
     Promise.all([loadWasm('swerve.wasm'), load('swerve.data'), loadScript('swerve.js')])
       .then(function (files) {
-        game = {wasm: files[0], data: files[1]};
+        game = {code: files[0], data: files[1]};
         start();
       }, function (error) {
         if (error instanceof FileProblem) failOn(error);
