@@ -2,7 +2,8 @@
 # The browser build and its test: installs what is missing, builds the site,
 # installs the test's npm tooling (puppeteer-core, which never downloads a
 # browser) and plays the site in Debian's Chromium. Arguments go to the test,
-# for instance --screenshot docs/screenshots/browser.png.
+# for instance --screenshot docs/screenshots/browser.png. Then the tests of the
+# offline site, the zip and the development server.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh web browser
@@ -12,3 +13,5 @@ export PUPPETEER_SKIP_DOWNLOAD=1
 npm ci --prefix tests/browser --no-audit --no-fund
 echo "== browser test"
 node tests/browser/browser_test.js build-web/site "$@"
+echo "== development server test"
+node tests/browser/server_test.js
