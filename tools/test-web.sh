@@ -15,3 +15,5 @@ echo "== browser test"
 node tests/browser/browser_test.js build-web/site "$@"
 echo "== development server test"
 node tests/browser/server_test.js
+echo "== offline test"
+node tests/browser/offline_test.js build-web/site

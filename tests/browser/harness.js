@@ -22,7 +22,8 @@ function loadPuppeteer() {
   }
 }
 
-// Starts the server and the browser; close() stops both.
+// Starts the server and the browser; close() stops both. The server is
+// there for tests that take the site off the network.
 async function startBrowser(site) {
   if (!fs.existsSync(path.join(site, 'index.html')))
     fail(`no site in ${site}: build it with \`bash tools/web.sh build\``);
@@ -41,7 +42,7 @@ async function startBrowser(site) {
            `--user-data-dir=${profile}`],
   });
   return {
-    browser, url,
+    browser, url, server,
     async close() {
       await browser.close();
       server.close();
