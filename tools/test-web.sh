@@ -17,3 +17,6 @@ echo "== development server test"
 node tests/browser/server_test.js
 echo "== offline test"
 node tests/browser/offline_test.js build-web/site
+echo "== zip test"
+bash tools/web.sh zip
+node tests/browser/zip_test.js build-web/swerve-web.zip
