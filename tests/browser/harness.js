@@ -95,10 +95,15 @@ function canvasProbe(fixedNow) {
   };
 }
 
-async function openGame(browser, url, {width = 1100, height = 900} = {}) {
+// A page with the probe. Unless serviceWorker is set, the page's browser
+// offers no service workers, so that no worker of the site comes between
+// the page and the test's own handling of its requests; the offline test
+// and the benchmark ask for one.
+async function openGame(browser, url, {width = 1100, height = 900, serviceWorker = false} = {}) {
   const page = await browser.newPage();
   await page.setViewport({width, height});
   await page.evaluateOnNewDocument(canvasProbe, FixedNow);
+  if (!serviceWorker) await page.evaluateOnNewDocument(() => { delete Navigator.prototype.serviceWorker; });
   page.on('pageerror', (error) => console.error(`page error: ${error.message}`));
   return page;
 }

@@ -90,7 +90,7 @@ async function main() {
   const port = server.address().port;
   try {
     const first = workerBuild(site);
-    const page = await openGame(browser, url);
+    const page = await openGame(browser, url, {serviceWorker: true});
     await page.goto(url);
     await checkPlays(page, 'on the first visit');
     await waitForCache(page, first.build, first.fileCount);
@@ -130,10 +130,9 @@ async function main() {
     // A browser without service workers (as a page opened from a file):
     // the game plays, and nothing goes wrong.
     const context = await browser.createBrowserContext();
-    const bare = await openGame(context, url);
+    const bare = await openGame(context, url, {serviceWorker: false});
     const errors = [];
     bare.on('pageerror', (error) => errors.push(error.message));
-    await bare.evaluateOnNewDocument(() => { delete Navigator.prototype.serviceWorker; });
     await bare.goto(url);
     await checkPlays(bare, 'without service workers');
     if (await bare.evaluate(() => 'serviceWorker' in navigator)) fail('the browser still offered service workers');

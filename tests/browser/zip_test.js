@@ -82,7 +82,7 @@ async function checkInIframe(folder) {
   const {browser, url, close} = await startBrowser(folder);
   const host = await serveHostPage(url);
   try {
-    const page = await openGame(browser, host.url);
+    const page = await openGame(browser, host.url, {serviceWorker: true});
     const errors = [];
     page.on('pageerror', (error) => errors.push(error.message));
     await page.goto(host.url);
