@@ -5,6 +5,7 @@
 # as phones and tablets. Arguments go to the desktop test, for instance
 # --screenshot docs/screenshots/browser.png; the phone screenshots come from
 # node tests/browser/touch_test.js build-web/site --screenshots docs/screenshots.
+# Then the tests of the offline site, the zip and the development server.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh web browser
@@ -16,3 +17,10 @@ echo "== browser test"
 node tests/browser/browser_test.js build-web/site "$@"
 echo "== browser test on phones and tablets"
 node tests/browser/touch_test.js build-web/site
+echo "== development server test"
+node tests/browser/server_test.js
+echo "== offline test"
+node tests/browser/offline_test.js build-web/site
+echo "== zip test"
+bash tools/web.sh zip
+node tests/browser/zip_test.js build-web/swerve-web.zip

@@ -19,3 +19,23 @@ Module['preRun'] = [].concat(Module['preRun'] || [], function () {
     if (initialized) initialized();
   };
 })();
+
+// The pictures in swerve.data are decoded by createImageBitmap, away from
+// the page's main thread, in place of Emscripten's way: an <img> for each
+// picture, loaded from a blob: address through the browser's loader, each
+// answer waiting its turn on the main thread. A browser without it keeps
+// Emscripten's way.
+if (typeof createImageBitmap === 'function') {
+  Module['preloadPlugins'] = [{
+    canHandle: function (name) { return /\.(png|jpe?g)$/i.test(name); },
+    handle: function (bytes, name, onload, onerror) {
+      var type = /\.png$/i.test(name) ? 'image/png' : 'image/jpeg';
+      createImageBitmap(new Blob([bytes], {type: type})).then(function (picture) {
+        Module['preloadedImages'][name] = picture;
+        if (onload) onload(bytes);
+      }, function () {
+        if (onerror) onerror();
+      });
+    }
+  }].concat(Module['preloadPlugins'] || []);
+}

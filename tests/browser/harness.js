@@ -22,7 +22,8 @@ function loadPuppeteer() {
   }
 }
 
-// Starts the server and the browser; close() stops both.
+// Starts the server and the browser; close() stops both. The server is
+// there for tests that take the site off the network.
 async function startBrowser(site) {
   if (!fs.existsSync(path.join(site, 'index.html')))
     fail(`no site in ${site}: build it with \`bash tools/web.sh build\``);
@@ -41,7 +42,7 @@ async function startBrowser(site) {
            `--user-data-dir=${profile}`],
   });
   return {
-    browser, url,
+    browser, url, server,
     async close() {
       await browser.close();
       server.close();
@@ -103,11 +104,15 @@ function canvasProbe(fixedNow) {
 
 // A new tab with the probe, in a window of the given size; the other fields
 // go to puppeteer's setViewport (a phone: deviceScaleFactor, isMobile,
-// hasTouch, isLandscape).
-async function openGame(browser, url, {width = 1100, height = 900, ...device} = {}) {
+// hasTouch, isLandscape). Unless serviceWorker is set, the page's browser
+// offers no service workers, so that no worker of the site comes between
+// the page and the test's own handling of its requests; the offline test
+// and the benchmark ask for one.
+async function openGame(browser, url, {width = 1100, height = 900, serviceWorker = false, ...device} = {}) {
   const page = await browser.newPage();
   await page.setViewport({width, height, ...device});
   await page.evaluateOnNewDocument(canvasProbe, FixedNow);
+  if (!serviceWorker) await page.evaluateOnNewDocument(() => { delete Navigator.prototype.serviceWorker; });
   page.on('pageerror', (error) => console.error(`page error: ${error.message}`));
   return page;
 }
