@@ -10,7 +10,7 @@
 const path = require('path');
 const {
   fail, startBrowser, openGame, serveDamagedSite, WaitMs, loadReferences, look, isGameOver, isPlay,
-  waitFor, waitInPage, waitForPlay, framesPass,
+  waitFor, waitInPage, waitForPlay, framesPass, GameOverMeanwhile, retryAfterGameOver,
 } = require('./harness.js');
 
 const [site, option, screenshotFile] = process.argv.slice(2);
@@ -63,7 +63,7 @@ async function checkPage(page) {
 // stays put. An enemy may end the game meanwhile: start the next one and
 // try again.
 async function checkSteering(page) {
-  for (let attempt = 1; attempt <= 5; ++attempt) {
+  await retryAfterGameOver(page, 'steering', async () => {
     const start = (await waitForPlay(page)).player;
     const [key, step] = start.left < 110 ? ['ArrowRight', 1] : ['ArrowLeft', -1];
     await page.keyboard.down(key);
@@ -73,17 +73,15 @@ async function checkSteering(page) {
       return seen.player && (seen.player.left - start.left) * step >= 20 && seen;
     });
     await page.keyboard.up(key);
-    if (isGameOver(held)) { await page.keyboard.press('Enter'); continue; }
+    if (isGameOver(held)) return GameOverMeanwhile;
     if (held.player.top !== start.top) fail(`${key} moved the player vertically: y ${start.top} -> ${held.player.top}`);
 
     const released = (await framesPass(page, 3)) && await look(page);
     const later = released && (await framesPass(page, 20)) && await look(page);
-    if (!later || isGameOver(later) || !released.player || !later.player) { await page.keyboard.press('Enter'); continue; }
+    if (!later || isGameOver(later) || !released.player || !later.player) return GameOverMeanwhile;
     if (later.player.left !== released.player.left || later.player.top !== released.player.top)
       fail(`the player kept moving after ${key} was released: x ${released.player.left} -> ${later.player.left}`);
-    return;
-  }
-  fail('every steering attempt ended in a game over');
+  });
 }
 
 const canvasBox = (page) => page.evaluate(() => {
@@ -178,35 +176,31 @@ function arrowAwayFromSide(page, player, what) {
 // game must not hold up the keys, which the game reads one a frame. An arrow pressed right after
 // the sweep moves the player in one of the next two frames.
 async function checkKeysAfterMouseSweep(page) {
-  for (let attempt = 1; attempt <= 5; ++attempt) {
+  return retryAfterGameOver(page, 'a key after a mouse sweep', async () => {
     const start = (await waitForPlay(page)).player;
     const events = await sweepMouse(page);
     if (events < 400) fail(`only ${events} mouse and touch events reached the page over the game`);
     const frames = await framesUntilMoved(page,
         arrowAwayFromSide(page, start, `after ${events} mouse and touch events over the game, `));
-    if (frames) return {events, frames};
-    await page.keyboard.press('Enter');
-  }
-  fail('every attempt at a key after a mouse sweep ended in a game over');
+    return frames ? {events, frames} : GameOverMeanwhile;
+  });
 }
 
 // P pauses within two frames, and no frame runs until P again.
 async function checkPause(page) {
-  for (let attempt = 1; attempt <= 5; ++attempt) {
+  await retryAfterGameOver(page, 'pausing', async () => {
     await waitForPlay(page);
     const presses = await page.evaluate(() => window.swerveProbe.keyFrames.length);
     await page.keyboard.press('p');
     const ranOn = await framesPass(page, 3);
-    if (isGameOver(await look(page))) { await page.keyboard.press('Enter'); continue; }
+    if (isGameOver(await look(page))) return GameOverMeanwhile;
     if (ranOn) fail('frames ran on after P');
     const [pressedAt, pausedAt] = await page.evaluate((n) =>
       [window.swerveProbe.keyFrames[n].frame, window.swerveProbe.frames], presses);
     if (pausedAt > pressedAt + 2) fail(`P paused the game ${pausedAt - pressedAt} frames after it was pressed`);
     await page.keyboard.press('p');
     if (!(await framesPass(page, 5))) fail('P did not resume the game');
-    return;
-  }
-  fail('every attempt at pausing ended in a game over');
+  });
 }
 
 // A gamepad as the browser shows it, there from the start (the standard
@@ -253,14 +247,13 @@ const setPadStick = (page, x) => page.evaluate((value) => { window.testPad.axes[
 // held and stop on release; the stick inside its dead zone does nothing.
 // An enemy may end the game meanwhile: then start the next one and try again.
 async function checkPadSteering(page) {
-  for (let attempt = 0; attempt < 5; ++attempt) {
+  await retryAfterGameOver(page, 'pad steering', async () => {
     const start = await waitForPlay(page);
     const rightwards = start.player.left < 200;
     const ways = [
       ['d-pad', (down) => setPadButton(page, rightwards ? PadButton.right : PadButton.left, down)],
       ['stick', (down) => setPadStick(page, down ? (rightwards ? 1 : -1) : 0)],
     ];
-    let gameOver = false;
     for (const [what, hold] of ways) {
       const before = await look(page);
       await hold(true);
@@ -271,26 +264,23 @@ async function checkPadSteering(page) {
         return (rightwards ? dx >= 3 : dx <= -3) && seen;
       });
       await hold(false);
-      if (moved.hit) { gameOver = true; break; }
+      if (moved.hit) return GameOverMeanwhile;
       if (moved.player.top !== before.player.top) fail(`the ${what} moved the player off its row`);
       await framesPass(page, 5);
       const released = await look(page);
       await framesPass(page, 20);
       const later = await look(page);
-      if (isGameOver(later)) { gameOver = true; break; }
+      if (isGameOver(later)) return GameOverMeanwhile;
       if (later.player.left !== released.player.left) fail(`the player kept moving after the ${what} was released`);
     }
-    if (gameOver) { await page.keyboard.press('Enter'); continue; }
     const still = await look(page);
     await setPadStick(page, rightwards ? 0.2 : -0.2);
     await framesPass(page, 20);
     const nudged = await look(page);
     await setPadStick(page, 0);
-    if (isGameOver(nudged)) { await page.keyboard.press('Enter'); continue; }
+    if (isGameOver(nudged)) return GameOverMeanwhile;
     if (nudged.player.left !== still.player.left) fail('the stick steered from inside its dead zone');
-    return;
-  }
-  fail('every pad steering attempt ended in a game over');
+  });
 }
 
 // A pad the browser shows only after the game started (browsers reveal a
@@ -601,19 +591,17 @@ async function checkKeypadWithoutNumLock(page) {
   const send = (type, [code, key, keyCode]) => cdp.send('Input.dispatchKeyEvent',
       {type, code, key, windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode, location: 3});
   for (const diagonal of KeypadDiagonals) {
-    for (let attempt = 1; ; ++attempt) {
-      if (attempt > 5) fail(`every attempt at ${diagonal[1]} ended in a game over`);
+    await retryAfterGameOver(page, diagonal[1], async () => {
       const before = (await waitForPlay(page)).player;
       await send('rawKeyDown', diagonal);
       await framesPass(page, 12);
       await send('keyUp', diagonal);
       const after = await look(page);
-      if (!isPlay(after)) { await page.keyboard.press('Enter'); continue; }
+      if (!isPlay(after)) return GameOverMeanwhile;
       const way = [Math.sign(after.player.left - before.left), Math.sign(after.player.top - before.top)];
       if (way[0] !== diagonal[3] || way[1] !== diagonal[4])
         fail(`keypad ${diagonal[1]} (code ${diagonal[0]}) moved the player by ${way}, not ${diagonal.slice(3)}`);
-      break;
-    }
+    });
   }
   await cdp.detach();
 }
@@ -734,6 +722,8 @@ async function checkFirstKeysOfRun(page) {
 // `absent`: words it must not use (a Reload that cannot help).
 async function checkFailureWords(browser, url, name, prepare, words, absent = []) {
   const page = await browser.newPage();
+  // The site's service worker would answer the requests the check cuts off.
+  await page.evaluateOnNewDocument(() => { delete Navigator.prototype.serviceWorker; });
   await prepare(page);
   await page.goto(url);
   const says = () => page.evaluate(() => {

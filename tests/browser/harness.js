@@ -256,6 +256,19 @@ async function waitForPlay(page) {
 
 // Waits until the game has run `count` more frames; false if it stopped
 // running them (a game over waits for a key, and runs no frames).
+// A check an enemy may spoil: attempt() returns its result, or
+// GameOverMeanwhile when the game ended under it; then Enter starts the next
+// game and the check is tried again, five times at most.
+const GameOverMeanwhile = Symbol('game over meanwhile');
+async function retryAfterGameOver(page, what, attempt) {
+  for (let tries = 1; tries <= 5; ++tries) {
+    const result = await attempt();
+    if (result !== GameOverMeanwhile) return result;
+    await page.keyboard.press('Enter');
+  }
+  fail(`every attempt at ${what} ended in a game over`);
+}
+
 async function framesPass(page, count) {
   const target = (await page.evaluate(() => window.swerveProbe.frames)) + count;
   try {
@@ -269,4 +282,5 @@ async function framesPass(page, count) {
 module.exports = {
   fail, startBrowser, openGame, serveDamagedSite, FixedNow, canvasProbe, WaitMs,
   loadReferences, lookAt, look, isGameOver, isPlay, waitFor, waitInPage, waitForPlay, framesPass,
+  GameOverMeanwhile, retryAfterGameOver,
 };
