@@ -44,8 +44,11 @@ check_objects_are_armv4t "$tests_dir"
 
 echo "== tests under qemu-arm"
 # The tests that start the game as a child process run it through qemu-arm
-# too (CMAKE_CROSSCOMPILING_EMULATOR); the two that quit it with SIGTERM skip
-# themselves there, since qemu catches every signal from the start.
+# too (CMAKE_CROSSCOMPILING_EMULATOR). Some skip themselves here: those that
+# end the game with SIGTERM (qemu catches every signal from the start), the
+# one that starts it with a standard descriptor closed (qemu opens its own
+# files into it first), and those of a pad's buttons (classic SDL's pad
+# buttons do nothing).
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
     ctest --test-dir "$tests_dir" --output-on-failure --no-tests=error -j "$jobs"
 
@@ -91,7 +94,9 @@ done <<<"$listing"
 
 # Started as the console's menu starts it: from its own folder. The console
 # build ignores quit requests, so the terminate signal (which SDL turns into
-# one) must leave it running until it is killed.
+# one) must leave it running until it is killed. --foreground: timeout kills
+# only the game, not its own process group with itself in it, which would
+# make bash print a "Killed" line here that reads like a failure.
 sd=$console_dir/sd-card
 rm -rf "$sd"
 mkdir -p "$sd"
@@ -108,7 +113,7 @@ fi
 echo "swerve.png is a ${width}x${height} PNG"
 status=0
 (cd "$sd/swerve" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-    timeout -k 3 6 qemu-arm -cpu arm926 -L "$sysroot" ./swerve.gpe) || status=$?
+    timeout --foreground -k 3 6 qemu-arm -cpu arm926 -L "$sysroot" ./swerve.gpe) || status=$?
 if [ $status -ne 137 ]; then
     echo "FAIL: swerve.gpe should run until killed, but ended with status $status" >&2
     exit 1
