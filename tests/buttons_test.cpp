@@ -1,7 +1,7 @@
 // Which SDL events the game reads as which console button. The desktop build
 // maps keys and the window's close button onto the console's numbers; the
 // console build reads joystick buttons only.
-#include "app/buttons.h"
+#include "shell/buttons.h"
 
 #include <gtest/gtest.h>
 

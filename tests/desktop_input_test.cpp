@@ -4,7 +4,7 @@
 // pauses. Real key presses and mouse moves are made the way a window system
 // makes them, beneath sdl12-compat (window_system_events.h); pad and focus
 // events are pushed as SDL 1.2 events, as the game reads them.
-#include "app/pad.h"
+#include "platform/desktop/pad.h"
 #include "flip_capture.h"
 #include "headless_shell.h"
 #include "render/playfield.h"

@@ -1,4 +1,4 @@
-#include "desktop_input.h"
+#include "platform_input.h"
 
 #include "full_screen.h"
 #include "shell.h"

@@ -1,6 +1,6 @@
 /* The end of the run in a browser: there is no launcher to hand over to, so
  * the page is told, and it offers to start the game again. */
-#include "app/shell.h"
+#include "shell/shell.h"
 
 extern "C" void swerve_page_game_ended(void); /* web/page_library.js */
 

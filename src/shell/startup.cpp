@@ -4,7 +4,7 @@
 #include "assets.h"
 #include "desktop.h"
 #include "sdl_start.h"
-#include "desktop_input.h"
+#include "platform_input.h"
 #include "render/playfield.h"
 
 #include <stdio.h>

@@ -3,7 +3,7 @@
 
 #include "assets.h"
 #include "buttons.h"
-#include "desktop_input.h"
+#include "platform_input.h"
 #include "render/playfield.h"
 #include "render/score_panel.h"
 

@@ -4,7 +4,7 @@
 #ifndef SWERVE_SHELL_H
 #define SWERVE_SHELL_H
 
-#include "desktop_input.h"
+#include "platform_input.h"
 #include "game/game_state.h"
 #include "render/asset_set.h"
 

@@ -2,7 +2,7 @@
  * pause sign over the playfield, and the game sleeps in SDL_WaitEvent until
  * the player resumes. Nothing of the game runs meanwhile, so a paused game
  * goes on exactly as it would have without the pause. */
-#include "desktop_input.h"
+#include "platform_input.h"
 
 #include "full_screen.h"
 #include "render/pause_mark.h"
