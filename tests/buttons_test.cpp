@@ -1,7 +1,9 @@
 // Which SDL events the game reads as which console button. The desktop build
 // maps keys and the window's close button onto the console's numbers; the
-// console build reads joystick buttons only.
-#include "shell/buttons.h"
+// console build reads joystick buttons only. Each build's own event_buttons.h
+// is found through its platform's include folder.
+#include "event_buttons.h"
+#include "shell/platform.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +92,53 @@ TEST(Buttons, OtherKeysAndEventsMeanNothing)
     EXPECT_EQ(buttonFor(user, true), std::nullopt);
 }
 
+// The console has no window, so nothing leaves it; the desktop pauses.
+TEST(Buttons, LosingFocusOrBeingMinimisedLeavesTheWindow)
+{
+    struct Case {
+        Uint8 gain, state;
+        bool leaves;
+    };
+    const Case cases[] = {
+        {0, SDL_APPINPUTFOCUS, true},
+        {0, SDL_APPACTIVE, true},
+        {0, SDL_APPINPUTFOCUS | SDL_APPMOUSEFOCUS, true},
+        {0, SDL_APPMOUSEFOCUS, false}, // the pointer left the window
+        {1, SDL_APPINPUTFOCUS, false},
+        {1, SDL_APPACTIVE, false},
+    };
+    for (const Case &c : cases) {
+        SDL_Event event = {};
+        event.type = SDL_ACTIVEEVENT;
+        event.active.gain = c.gain;
+        event.active.state = c.state;
+        EXPECT_EQ(eventLeavesWindow(event), desktop && c.leaves) << "gain " << int(c.gain) << ", state " << int(c.state);
+        EXPECT_EQ(buttonFor(event, true), std::nullopt) << "an event, not a button";
+    }
+    for (const SDL_Event &other : {keyEvent(SDLK_p, true), joyEvent(13, true)})
+        EXPECT_FALSE(eventLeavesWindow(other));
+}
+
+// Pause, full screen and a pad's Start are numbered past the console's
+// buttons, so the console's rule for the next game stays its own.
+TEST(Buttons, WhatStartsTheNextGame)
+{
+    struct Case {
+        ButtonChange change;
+        bool starts;
+    };
+    const Case cases[] = {
+        {{ButtonNextGame, true}, true},  {{ButtonNextGame, false}, true},
+        {{ButtonPadStart, true}, true},  {{ButtonPadStart, false}, false},
+        {{ButtonPause, true}, false},    {{ButtonFullScreen, true}, false},
+        {{ButtonQuit, true}, false},     {{6, true}, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(startsNextGame(c.change), c.starts) << c.change.button << (c.change.pressed ? " down" : " up");
+    for (int button : {ButtonPause, ButtonFullScreen, ButtonPadStart})
+        EXPECT_GT(button, 18) << "past the console's buttons 0..18, which its SDL reports";
+}
+
 #ifndef SWERVE_CONSOLE
 TEST(Buttons, DesktopKeysForPauseAndFullScreen)
 {
@@ -116,46 +165,6 @@ TEST(Buttons, DesktopKeysForPauseAndFullScreen)
                 << SDL_GetKeyName(c.key) << " with modifiers " << c.modifiers << (pressed ? " down" : " up");
         }
     }
-}
-
-TEST(Buttons, LosingFocusOrBeingMinimisedPauses)
-{
-    struct Case {
-        Uint8 gain, state;
-        bool pauses;
-    };
-    const Case cases[] = {
-        {0, SDL_APPINPUTFOCUS, true},
-        {0, SDL_APPACTIVE, true},
-        {0, SDL_APPINPUTFOCUS | SDL_APPMOUSEFOCUS, true},
-        {0, SDL_APPMOUSEFOCUS, false}, // the pointer left the window
-        {1, SDL_APPINPUTFOCUS, false},
-        {1, SDL_APPACTIVE, false},
-    };
-    for (const Case &c : cases) {
-        SDL_Event event = {};
-        event.type = SDL_ACTIVEEVENT;
-        event.active.gain = c.gain;
-        event.active.state = c.state;
-        const std::optional<int> expected = c.pauses ? std::optional<int>(ButtonFocusLost) : std::nullopt;
-        EXPECT_EQ(buttonFor(event, true), expected) << "gain " << int(c.gain) << ", state " << int(c.state);
-    }
-}
-
-TEST(Buttons, WhatStartsTheNextGame)
-{
-    struct Case {
-        ButtonChange change;
-        bool starts;
-    };
-    const Case cases[] = {
-        {{ButtonNextGame, true}, true},  {{ButtonNextGame, false}, true},
-        {{ButtonPadStart, true}, true},  {{ButtonPadStart, false}, false},
-        {{ButtonPause, true}, false},    {{ButtonFullScreen, true}, false},
-        {{ButtonQuit, true}, false},     {{6, true}, false},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(startsNextGame(c.change), c.starts) << c.change.button << (c.change.pressed ? " down" : " up");
 }
 #endif
 

@@ -1,7 +1,6 @@
-#include "assets.h"
+#include "shell/assets.h"
 
-#include "desktop.h"
-#include "picture_folder.h"
+#include "shell/platform.h"
 
 #include <SDL_image.h>
 

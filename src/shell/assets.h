@@ -1,4 +1,4 @@
-/* Loading the game's pictures from their folder (picture_folder.h). A
+/* Loading the game's pictures from the platform's folder (platform.h). A
  * picture that fails to load stays a null surface and the game runs on
  * without it. */
 #ifndef SWERVE_ASSETS_H

@@ -1,46 +1,36 @@
-/* The console's buttons, as joystick 0 of its SDL reports them. Buttons 0..7
- * are the stick's eight directions, numbered like Direction. */
+/* The buttons the shell reads. The console's are its joystick 0's own
+ * numbers; every platform turns its events into these (platform.h). */
 #ifndef SWERVE_BUTTONS_H
 #define SWERVE_BUTTONS_H
 
-#include <SDL.h>
-
 enum {
+    /* Buttons 0..7 are the stick's eight directions, numbered like Direction. */
     LastDirectionButton = 7,
     ButtonNextGame = 13, /* B */
     ButtonQuit = 14      /* X */
 };
 
-#ifndef SWERVE_CONSOLE
-/* Controls only the desktop and the browser have, numbered past the
- * console's 19 buttons. */
+/* Controls the console does not have, numbered past its 19 buttons: its
+ * SDL never reports them, so on the console they never happen. */
 enum {
-    ButtonPause = 20,      /* P: pauses and resumes */
-    ButtonFullScreen = 21, /* F11, Alt+Enter */
-    ButtonPadStart = 22,   /* a pad's Start: pauses and resumes, or starts the next game */
-    ButtonFocusLost = 23   /* the window lost the keyboard or was minimised: pauses */
+    ButtonPause = 20,      /* pauses and resumes */
+    ButtonFullScreen = 21, /* switches full screen */
+    ButtonPadStart = 22    /* a pad's Start: pauses and resumes, or starts the next game */
 };
-#endif
+
+/* One event changes at most this many buttons: a pad's hat moving from one
+ * diagonal to the opposite one releases two directions and presses two. */
+enum { MaxChangesPerEvent = 4 };
 
 struct ButtonChange {
     int button;
     bool pressed; /* false: released */
 };
 
-/* Turns one SDL event into a button change, or returns false when the event
- * means nothing to the game. The console build reads joystick buttons as
- * they are. The desktop build maps keys onto the same numbers, closing the
- * window onto the quit button and losing its focus onto ButtonFocusLost;
- * its pads go through pad.h instead. */
-bool buttonChangeFromEvent(const SDL_Event &event, ButtonChange &change);
-
-/* On the game-over screen: whether the change starts the next game. */
+/* On the game-over screen: whether the change starts the next game. The
+ * console's rule is button 13 pressed or released; a pad's Start counts
+ * when pressed only, since its release may end a press that paused, or
+ * that came with the hit, and must not start a game nobody asked for. */
 bool startsNextGame(const ButtonChange &change);
-
-#ifndef SWERVE_CONSOLE
-/* Whether any key bound to the button is down in SDL's keyboard state, as
- * SDL_GetKeyState returns it. */
-bool anyKeyDownFor(int button, const Uint8 *keyState);
-#endif
 
 #endif

@@ -1,15 +1,19 @@
 /* One frame of play, and the game-over screen that a hit opens. */
-#include "shell.h"
+#include "shell/shell.h"
 
-#include "assets.h"
-#include "buttons.h"
-#include "platform_input.h"
 #include "render/playfield.h"
 #include "render/score_panel.h"
+#include "shell/assets.h"
 
 /* The only pacing: a frame lasts this long plus its own work, and
  * everything that moves moves one pixel per frame. */
 enum { FrameDelayMs = 10 };
+
+void holdDirection(Shell &shell, const SDL_Event &event, const ButtonChange &change)
+{
+    setHeld(shell.state, static_cast<Direction>(change.button), change.pressed);
+    noteHeldDirection(shell.input, event, change);
+}
 
 /* Reads at most one event: further events wait in SDL's queue for later
  * frames. One event may stand for several button changes (a pad's stick
@@ -20,11 +24,13 @@ static void readFrameInput(Shell &shell)
     shell.quitRequested = false;
     SDL_Event event;
     if (!SDL_PollEvent(&event)) {
-        releaseDirectionsOfReleasedKeys(shell);
+        releaseDirectionsOfReleasedKeys(shell.input, shell.state.held);
         return;
     }
+    if (eventLeavesWindow(event))
+        shell.pauseRequested = true;
     ButtonChange changes[MaxChangesPerEvent];
-    const int count = buttonChangesFromEvent(shell, event, changes);
+    const int count = buttonChangesFromEvent(shell.input, event, changes);
     for (int i = 0; i < count; ++i) {
         const ButtonChange &change = changes[i];
         if (change.button >= 0 && change.button <= LastDirectionButton)
@@ -32,7 +38,7 @@ static void readFrameInput(Shell &shell)
         else if (change.button == ButtonQuit && change.pressed)
             shell.quitRequested = true;
         else
-            applyDesktopControl(shell, change);
+            applyControl(shell, change);
     }
 }
 
@@ -48,7 +54,7 @@ static void waitForNextGameOrQuit(Shell &shell)
             shell.quitRequested = true;
             return;
         }
-        const int count = buttonChangesFromEvent(shell, event, changes);
+        const int count = buttonChangesFromEvent(shell.input, event, changes);
         for (int i = 0; i < count; ++i) {
             if (startsNextGame(changes[i])) {
                 drawFullScreen(shell.screen, shell.assets.background);
@@ -58,7 +64,7 @@ static void waitForNextGameOrQuit(Shell &shell)
                 shell.quitRequested = true;
                 return;
             }
-            if (applyDesktopControl(shell, changes[i]))
+            if (applyControl(shell, changes[i]))
                 SDL_Flip(shell.screen); /* the same picture, in the new window */
         }
     }

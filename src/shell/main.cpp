@@ -1,6 +1,6 @@
 /* swerve: steer the ball, take the grey targets, dodge the bouncing crowd. */
-#include "shell.h"
-#include "standard_streams.h"
+#include "shell/shell.h"
+#include "shell/standard_streams.h"
 
 #include <time.h>
 
@@ -28,5 +28,6 @@ int main(int, char **)
         return status;
     while (runFrame(shell)) {
     }
-    return handOverToLauncher(shell);
+    stopShell(shell);
+    return handOver();
 }

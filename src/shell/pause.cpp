@@ -1,12 +1,12 @@
-/* The desktop's pause: the frame it stops on stays on the screen with a
- * pause sign over the playfield, and the game sleeps in SDL_WaitEvent until
- * the player resumes. Nothing of the game runs meanwhile, so a paused game
- * goes on exactly as it would have without the pause. */
-#include "platform_input.h"
+/* Pause, and full screen: controls the console does not have (its SDL never
+ * reports their buttons, so there they never happen). The frame a pause
+ * stops on stays on the screen with a pause sign over the playfield, and
+ * the game sleeps in SDL_WaitEvent until the player resumes. Nothing of the
+ * game runs meanwhile, so a paused game goes on exactly as it would have
+ * without the pause. */
+#include "shell/shell.h"
 
-#include "full_screen.h"
 #include "render/pause_mark.h"
-#include "shell.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ void waitForResume(Shell &shell)
             shell.quitRequested = true;
             return;
         }
-        const int count = buttonChangesFromEvent(shell, event, changes);
+        const int count = buttonChangesFromEvent(shell.input, event, changes);
         for (int i = 0; i < count; ++i) {
             const ButtonChange &change = changes[i];
             if (change.button >= 0 && change.button <= LastDirectionButton) {
@@ -37,7 +37,7 @@ void waitForResume(Shell &shell)
             if (change.button == ButtonPause || change.button == ButtonPadStart)
                 return;
             if (change.button == ButtonFullScreen) {
-                toggleFullScreen(shell.screen);
+                toggleFullScreenMode(shell.screen);
                 SDL_Flip(shell.screen);
             }
         }
@@ -46,10 +46,27 @@ void waitForResume(Shell &shell)
 
 } // namespace
 
+bool applyControl(Shell &shell, const ButtonChange &change)
+{
+    if (!change.pressed)
+        return false;
+    switch (change.button) {
+    case ButtonPause:
+    case ButtonPadStart:
+        shell.pauseRequested = true;
+        return false;
+    case ButtonFullScreen:
+        toggleFullScreenMode(shell.screen);
+        return true;
+    default:
+        return false;
+    }
+}
+
 void pauseIfAsked(Shell &shell)
 {
-    const bool asked = shell.input.pauseRequested;
-    shell.input.pauseRequested = false;
+    const bool asked = shell.pauseRequested;
+    shell.pauseRequested = false;
     /* Only a game in play pauses: a request read in the frame of a hit, or
      * of a quit, is dropped. */
     if (!asked || shell.quitRequested || !shell.state.slots[0].active)
@@ -57,5 +74,5 @@ void pauseIfAsked(Shell &shell)
     drawPauseMark(shell.screen);
     SDL_Flip(shell.screen);
     waitForResume(shell);
-    releaseDirectionsOfReleasedKeys(shell);
+    releaseDirectionsOfReleasedKeys(shell.input, shell.state.held);
 }

@@ -1,12 +1,13 @@
-/* The program shell: start-up, the frame loop and the hand-over to the
- * console's launcher. main() runs them in that order; the tests drive the
- * same functions a frame at a time. */
+/* The program shell, the same in every build: start-up, the frame loop,
+ * the game-over screen, pause, and the end of the run. main() runs them in
+ * that order; the tests drive the same functions a frame at a time. What
+ * each build does differently is behind platform.h. */
 #ifndef SWERVE_SHELL_H
 #define SWERVE_SHELL_H
 
-#include "platform_input.h"
 #include "game/game_state.h"
 #include "render/asset_set.h"
+#include "shell/platform.h"
 
 #include <SDL.h>
 
@@ -14,10 +15,9 @@ struct Shell {
     SDL_Surface *screen;
     AssetSet assets;
     GameState state;
-    bool quitRequested; /* lives for one frame */
-#ifndef SWERVE_CONSOLE
-    DesktopInput input;
-#endif
+    bool quitRequested;  /* lives for one frame */
+    bool pauseRequested; /* read in this frame; the pause starts after its flip */
+    PlatformInput input;
 };
 
 /* Gives the seed of the random draws. Start-up calls it once, after the
@@ -30,8 +30,8 @@ typedef unsigned (*SeedSource)();
  * when the game can run, otherwise the exit status. */
 int startShell(Shell &shell, SeedSource readSeed);
 
-/* One frame of play, game-over screen included. Returns false when the
- * player asked to quit in it. */
+/* One frame of play, game-over screen and pause included. Returns false
+ * when the player asked to quit in it. */
 bool runFrame(Shell &shell);
 
 /* The frame's work between its delay and its flip, in the frame's order:
@@ -41,8 +41,21 @@ bool runFrame(Shell &shell);
  * so they run the shell's own order. */
 bool playFrame(Shell &shell);
 
-/* Shuts SDL down and replaces the process with the console's launcher.
- * Returns only if the launcher cannot be started, with main's status. */
-int handOverToLauncher(Shell &shell);
+/* Called by runFrame after each frame's flip: when a pause was asked for
+ * during play, marks the playfield as paused and waits for the player. */
+void pauseIfAsked(Shell &shell);
+
+/* Applies a direction button's change (0..7), read from event, to the
+ * held directions. */
+void holdDirection(Shell &shell, const SDL_Event &event, const ButtonChange &change);
+
+/* Applies one button change that is neither a direction nor quit: asks for
+ * a pause, or switches full screen. Returns true when the window must be
+ * shown again (SDL_Flip) to show the same picture. */
+bool applyControl(Shell &shell, const ButtonChange &change);
+
+/* The end of the run: frees the background (the other pictures go with the
+ * process) and stops SDL, before the platform's handOver(). */
+void stopShell(Shell &shell);
 
 #endif

@@ -1,4 +1,4 @@
-#include "standard_streams.h"
+#include "shell/standard_streams.h"
 
 #include <errno.h>
 #include <fcntl.h>

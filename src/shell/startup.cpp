@@ -1,11 +1,8 @@
-/* Start-up: pictures, SDL, the screen. */
-#include "shell.h"
+/* Start-up: pictures, SDL, the screen; and the end of the run. */
+#include "shell/shell.h"
 
-#include "assets.h"
-#include "desktop.h"
-#include "sdl_start.h"
-#include "platform_input.h"
 #include "render/playfield.h"
+#include "shell/assets.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -14,22 +11,23 @@ int startShell(Shell &shell, SeedSource readSeed)
 {
     resetGameState(shell.state); /* every slot inactive, heading right */
     shell.quitRequested = false;
+    shell.pauseRequested = false;
     shell.screen = 0;
 
     /* Picture loading works before SDL starts. */
     loadSpritesAndDigits(shell.assets);
     srand(readSeed());
 
-    if (!desktopDisplayAvailable())
+    if (!displayAvailable())
         return 1;
-    prepareDesktopInput();
+    prepareSdl();
     if (!startSdl())
         return 1;
-    if (!desktopVideoIsVisible()) {
+    if (!videoIsVisible()) {
         SDL_Quit(); /* gives a text-mode fallback's terminal back */
         return 1;
     }
-    startDesktopInput(shell);
+    startInput(shell.input);
     /* Without joystick 0 no button events arrive; the game still runs. */
     SDL_JoystickOpen(0);
 
@@ -41,10 +39,17 @@ int startShell(Shell &shell, SeedSource readSeed)
     /* The console's screen starts black, but a desktop SDL may hand over
      * uncleared memory; a missing background must leave a black border. */
     SDL_FillRect(shell.screen, NULL, 0);
-    setWindowTitle();
+    nameWindow();
     SDL_ShowCursor(0);
 
     loadBackgroundAndPlayer(shell.assets);
     drawFullScreen(shell.screen, shell.assets.background);
     return 0;
+}
+
+void stopShell(Shell &shell)
+{
+    SDL_FreeSurface(shell.assets.background);
+    shell.assets.background = 0;
+    SDL_Quit();
 }

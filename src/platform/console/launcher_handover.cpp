@@ -1,6 +1,7 @@
-/* The end of the run: the console gets its menu back. The launcher's folder
+/* The end of the run: the console gets its menu back (the desktop build
+ * does the same, so that a test build can watch it). The launcher's folder
  * and path are build settings, so a test build can point them elsewhere. */
-#include "shell.h"
+#include "shell/platform.h"
 
 #include <unistd.h>
 
@@ -11,13 +12,8 @@
 #define SWERVE_LAUNCHER_PATH "/usr/gp2x/gp2xmenu"
 #endif
 
-int handOverToLauncher(Shell &shell)
+int handOver()
 {
-    /* The other pictures go with the process. */
-    SDL_FreeSurface(shell.assets.background);
-    shell.assets.background = 0;
-    SDL_Quit();
-
     /* The launcher is run by its full path, so a failed chdir changes
      * nothing that matters here; a failed exec falls through to exit 0. */
     if (chdir(SWERVE_LAUNCHER_DIR) != 0) {

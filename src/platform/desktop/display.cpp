@@ -1,20 +1,12 @@
-#include "desktop.h"
-
-#include <SDL.h>
-#include <SDL_image.h>
+/* Without a display the desktop's SDL falls back to an invisible offscreen
+ * screen or a text-mode one (which may end the process itself when there is
+ * no terminal): the game would run where nobody can see or quit it. These
+ * checks say so on standard error and refuse. */
+#include "shell/platform.h"
 
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-
-#ifdef SWERVE_CONSOLE
-
-bool desktopDisplayAvailable() { return true; }
-bool desktopVideoIsVisible() { return true; }
-void setWindowTitle() {}
-void reportPictureNotLoaded(const char *) {}
-
-#else
 
 static bool sayNoDisplay()
 {
@@ -29,14 +21,15 @@ static bool isSet(const char *name)
     return value && *value;
 }
 
-bool desktopDisplayAvailable()
+/* A display, or a video driver chosen by hand. */
+bool displayAvailable()
 {
     if (isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || isSet("SDL_VIDEODRIVER"))
         return true;
     return sayNoDisplay();
 }
 
-bool desktopVideoIsVisible()
+bool videoIsVisible()
 {
     /* What SDL falls back to when the display cannot be reached:
      * sdl12-compat's invisible screen, or classic SDL's text-mode drivers. */
@@ -48,40 +41,3 @@ bool desktopVideoIsVisible()
             return sayNoDisplay();
     return true;
 }
-
-void setWindowTitle() { SDL_WM_SetCaption("swerve", "swerve"); }
-
-/* Pictures already named, by a hash of their whole path (FNV-1a): the game
- * loads 14 different files, wherever its folder is. */
-enum { ReportedPictureSlots = 32 };
-static unsigned long reportedPaths[ReportedPictureSlots];
-static int reportedPathCount = 0;
-
-static unsigned long pathHash(const char *path)
-{
-    unsigned long hash = 2166136261UL;
-    for (const char *c = path; *c; ++c)
-        hash = ((hash ^ static_cast<unsigned char>(*c)) * 16777619UL) & 0xFFFFFFFFUL;
-    return hash;
-}
-
-/* Remembers path; false if it was already remembered. */
-static bool firstReportOf(const char *path)
-{
-    const unsigned long hash = pathHash(path);
-    for (int i = 0; i < reportedPathCount; ++i)
-        if (reportedPaths[i] == hash)
-            return false;
-    if (reportedPathCount < ReportedPictureSlots)
-        reportedPaths[reportedPathCount++] = hash;
-    return true;
-}
-
-void reportPictureNotLoaded(const char *path)
-{
-    if (firstReportOf(path))
-        fprintf(stderr, "swerve: could not load the picture %s, playing on without it: %s\n", path,
-                IMG_GetError());
-}
-
-#endif

@@ -1,6 +1,5 @@
-#include "buttons.h"
+#include "event_buttons.h"
 
-#ifndef SWERVE_CONSOLE
 namespace {
 
 struct KeyBinding {
@@ -45,26 +44,6 @@ bool anyKeyDownFor(int button, const Uint8 *keyState)
             return true;
     return false;
 }
-#endif
-
-#ifdef SWERVE_CONSOLE
-
-bool buttonChangeFromEvent(const SDL_Event &event, ButtonChange &change)
-{
-    switch (event.type) {
-    case SDL_JOYBUTTONDOWN:
-    case SDL_JOYBUTTONUP:
-        change.button = event.jbutton.button;
-        change.pressed = event.type == SDL_JOYBUTTONDOWN;
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool startsNextGame(const ButtonChange &change) { return change.button == ButtonNextGame; }
-
-#else
 
 bool buttonChangeFromEvent(const SDL_Event &event, ButtonChange &change)
 {
@@ -77,31 +56,7 @@ bool buttonChangeFromEvent(const SDL_Event &event, ButtonChange &change)
         change.button = ButtonQuit;
         change.pressed = true;
         return true;
-    case SDL_ACTIVEEVENT:
-        /* Losing the keyboard, or being minimised; the mouse leaving the
-         * window is no reason to stop. */
-        change.button = ButtonFocusLost;
-        change.pressed = true;
-        return !event.active.gain && (event.active.state & (SDL_APPINPUTFOCUS | SDL_APPACTIVE)) != 0;
-#ifdef __EMSCRIPTEN__
-    case SDL_WINDOWEVENT:
-        /* The browser's SDL tells of the page losing the keyboard, or its
-         * tab being hidden, as window events. */
-        change.button = ButtonFocusLost;
-        change.pressed = true;
-        return event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_HIDDEN;
-#endif
     default:
         return false;
     }
 }
-
-/* The console's rule (button 13 pressed or released), or a pad's Start
- * pressed: its release may end a press that paused, or that came with the
- * hit, and must not start a game the player did not ask for. */
-bool startsNextGame(const ButtonChange &change)
-{
-    return change.button == ButtonNextGame || (change.button == ButtonPadStart && change.pressed);
-}
-
-#endif

@@ -1,13 +1,6 @@
-#include "full_screen.h"
-
-#include <stdlib.h>
-
-#ifdef __EMSCRIPTEN__
-
-/* The page decides how a full-screen canvas is scaled. */
-static void useWholeNumberScale() {}
-
-#else
+/* Full screen on the desktop: the 320x240 picture over the whole screen,
+ * scaled by a whole number with sharp pixels, and back to the window. */
+#include "shell/platform.h"
 
 #include <dlfcn.h>
 #include <string.h>
@@ -48,16 +41,10 @@ void useWholeNumberScale()
 
 } // namespace
 
-#endif
-
-void keepPixelsSharp()
-{
-    const char *chosen = getenv("SDL12COMPAT_SCALE_METHOD");
-    if (!chosen || !*chosen)
-        setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 1);
-}
-
-void toggleFullScreen(SDL_Surface *screen)
+/* Under sdl12-compat full screen fills the display at the largest whole
+ * number scale that fits, with black borders, rather than a blurred or
+ * uneven stretch. */
+void toggleFullScreenMode(SDL_Surface *screen)
 {
     SDL_WM_ToggleFullScreen(screen);
     useWholeNumberScale();

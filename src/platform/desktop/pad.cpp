@@ -1,7 +1,6 @@
 #include "pad.h"
 
-#include <stdlib.h>
-#include <string.h>
+#include <stddef.h>
 
 namespace {
 
@@ -75,20 +74,6 @@ int hatChanges(Uint8 &was, Uint8 now, ButtonChange *changes)
     return count;
 }
 
-#ifndef __EMSCRIPTEN__
-bool isSet(const char *name)
-{
-    const char *value = getenv(name);
-    return value && *value;
-}
-
-/* sdl12-compat reads its variables as SDL 2 reads a boolean hint. */
-bool isTrue(const char *value)
-{
-    return value && (strcmp(value, "1") == 0 || strcmp(value, "true") == 0 || strcmp(value, "TRUE") == 0);
-}
-#endif
-
 } // namespace
 
 const PadLayout gameControllerLayout = {
@@ -96,29 +81,6 @@ const PadLayout gameControllerLayout = {
 const PadLayout rawJoystickLayout = {0, 0, 0, 1, true};
 const PadLayout browserStandardLayout = {
     browserStandardButtons, sizeof browserStandardButtons / sizeof browserStandardButtons[0], 0, 1, false};
-
-void useGameControllerMode()
-{
-#ifndef __EMSCRIPTEN__
-    if (!isSet("SDL12COMPAT_USE_GAME_CONTROLLERS"))
-        setenv("SDL12COMPAT_USE_GAME_CONTROLLERS", "1", 1);
-#endif
-}
-
-const PadLayout &padLayoutInUse()
-{
-#ifdef __EMSCRIPTEN__
-    return browserStandardLayout;
-#else
-    /* sdl12-compat reports itself as 1.2.50 or later; classic SDL stops at
-     * 1.2.15 and ignores the variable. */
-    const SDL_version *linked = SDL_Linked_Version();
-    const bool compat = linked->major == 1 && linked->minor == 2 && linked->patch >= 50;
-    if (compat && isTrue(getenv("SDL12COMPAT_USE_GAME_CONTROLLERS")))
-        return gameControllerLayout;
-    return rawJoystickLayout;
-#endif
-}
 
 int padChangesFromEvent(const SDL_Event &event, const PadLayout &layout, PadState &state,
                         ButtonChange changes[MaxChangesPerEvent])

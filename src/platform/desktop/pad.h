@@ -1,22 +1,16 @@
 /* Gamepads on the desktop and in the browser: a pad's buttons, hat and left
  * stick turned into the console's buttons. Each platform numbers a pad in
- * its own way, so each has a layout table; pad.cpp picks the one in use.
- * The console build does not use this: its buttons are its own. */
+ * its own way, so each has a layout table; padLayoutInUse picks the one. */
 #ifndef SWERVE_PAD_H
 #define SWERVE_PAD_H
 
-#include "buttons.h"
 #include "game/game_state.h"
+#include "shell/buttons.h"
 
 #include <SDL.h>
 
-enum {
-    /* One event changes at most this many buttons: a hat moving from one
-     * diagonal to the opposite one releases two directions and presses two. */
-    MaxChangesPerEvent = 4,
-    /* How far the stick must lean (of 32767) before it steers. */
-    StickDeadZone = 12000
-};
+/* How far the stick must lean (of 32767) before it steers. */
+enum { StickDeadZone = 12000 };
 
 struct PadButtonBinding {
     int padButton;
@@ -46,11 +40,8 @@ extern const PadLayout rawJoystickLayout;
  * axes 0 and 1. */
 extern const PadLayout browserStandardLayout;
 
-/* Called before SDL starts: asks sdl12-compat for its game-controller mode,
- * unless the player set SDL12COMPAT_USE_GAME_CONTROLLERS already. */
-void useGameControllerMode();
-
-/* Called once SDL has started: the layout of the pads this build will see. */
+/* Called once SDL has started: the layout of the pads this build will see
+ * (sdl_input.cpp, one for the desktop, one for the browser). */
 const PadLayout &padLayoutInUse();
 
 /* What the stick and the hat hold now, so that each event changes only what

@@ -1,5 +1,7 @@
 #include "picture_folder.h"
 
+#include "shell/platform.h"
+
 #include <string.h>
 #include <unistd.h>
 
@@ -93,13 +95,6 @@ void reportNoPictures(FILE *out, const PictureFolders &folders)
     fprintf(out, "; playing without them\n");
 }
 
-#ifdef SWERVE_CONSOLE
-
-const char *pictureFolder() { return "img/"; }
-bool pictureFolderFound() { return true; }
-
-#else
-
 /* Where this executable lives, or "" when that cannot be told. */
 static void findExecutable(char *path, size_t size)
 {
@@ -132,8 +127,6 @@ bool pictureFolderFound()
     pictureFolder();
     return chosen >= 0;
 }
-
-#endif
 
 const char *picturePath(const char *name)
 {

@@ -1,9 +1,9 @@
-/* Where the pictures are read from. The console build reads "img/" under the
- * folder its menu starts it in. The desktop build reads the working
- * directory's "img/" when it holds the game's pictures, and otherwise looks
- * where the game was installed or built, so that it can be started from
- * anywhere. The search itself takes its folders and its test as arguments,
- * so it can be checked without installing anything. */
+/* Where the desktop (and the browser) read the pictures from: the working
+ * directory's "img/" when it holds the game's pictures, and otherwise where
+ * the game was installed or built, so that it can be started from anywhere
+ * (platform.h's picturePath and pictureFolderFound). The search itself
+ * takes its folders and its test as arguments, so it can be checked
+ * without installing anything. */
 #ifndef SWERVE_PICTURE_FOLDER_H
 #define SWERVE_PICTURE_FOLDER_H
 
@@ -44,13 +44,5 @@ void reportNoPictures(FILE *out, const PictureFolders &folders);
  * holds pictures, says so once and answers "img/", and the game plays on
  * without them. */
 const char *pictureFolder();
-
-/* Whether pictureFolder() found a folder holding pictures (the console
- * build does not search, and says yes). */
-bool pictureFolderFound();
-
-/* The path of one picture in pictureFolder(), in a buffer that the next call
- * overwrites. */
-const char *picturePath(const char *name);
 
 #endif

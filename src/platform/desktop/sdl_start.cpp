@@ -1,14 +1,9 @@
-#include "sdl_start.h"
-
-#include <SDL.h>
+/* Starting SDL on the desktop (and in a browser): video and the joystick,
+ * then sound on its own, since the game plays no sound and a sound device
+ * that cannot start must not stop it. A failure is said on standard error. */
+#include "shell/platform.h"
 
 #include <stdio.h>
-
-#ifdef SWERVE_CONSOLE
-
-bool startSdl() { return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) >= 0; }
-
-#else
 
 bool startSdl()
 {
@@ -21,5 +16,3 @@ bool startSdl()
     SDL_InitSubSystem(SDL_INIT_AUDIO);
     return true;
 }
-
-#endif

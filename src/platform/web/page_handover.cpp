@@ -1,14 +1,11 @@
 /* The end of the run in a browser: there is no launcher to hand over to, so
  * the page is told, and it offers to start the game again. */
-#include "shell/shell.h"
+#include "shell/platform.h"
 
 extern "C" void swerve_page_game_ended(void); /* web/page_library.js */
 
-int handOverToLauncher(Shell &shell)
+int handOver()
 {
-    SDL_FreeSurface(shell.assets.background);
-    shell.assets.background = 0;
-    SDL_Quit();
     swerve_page_game_ended();
     return 0;
 }

@@ -1,0 +1,14 @@
+/* What the input code (input.cpp) asks of this build's SDL, which differs
+ * between the desktop's SDL 1.2 and the browser's: each has its own
+ * sdl_input.cpp. */
+#ifndef SWERVE_SDL_INPUT_H
+#define SWERVE_SDL_INPUT_H
+
+/* Called by startInput: keeps event kinds the game never reads out of SDL's
+ * queue. */
+void keepUnreadEventsOut();
+
+/* Whether a key bound to the direction is down by SDL's own keyboard state. */
+bool keyStillDown(int direction);
+
+#endif
