@@ -57,7 +57,7 @@ static void waitForNextGameOrQuit(Shell &shell)
         const int count = buttonChangesFromEvent(shell.input, event, changes);
         for (int i = 0; i < count; ++i) {
             if (startsNextGame(changes[i])) {
-                drawFullScreen(shell.screen, shell.assets.background);
+                drawWholeScreen(shell.screen, shell.assets.background);
                 return;
             }
             if (changes[i].button == ButtonQuit) {
@@ -73,7 +73,7 @@ static void waitForNextGameOrQuit(Shell &shell)
 static void runGameOver(Shell &shell)
 {
     SDL_Surface *picture = loadGameOverPicture();
-    drawFullScreen(shell.screen, picture);
+    drawWholeScreen(shell.screen, picture);
     SDL_Flip(shell.screen);
     SDL_FreeSurface(picture);
 

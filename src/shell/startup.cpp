@@ -43,7 +43,7 @@ int startShell(Shell &shell, SeedSource readSeed)
     SDL_ShowCursor(0);
 
     loadBackgroundAndPlayer(shell.assets);
-    drawFullScreen(shell.screen, shell.assets.background);
+    drawWholeScreen(shell.screen, shell.assets.background);
     return 0;
 }
 

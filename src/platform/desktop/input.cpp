@@ -49,8 +49,8 @@ void noteHeldDirection(PlatformInput &input, const SDL_Event &event, const Butto
 
 void releaseDirectionsOfReleasedKeys(const PlatformInput &input, HeldDirections &held)
 {
-    for (int direction = 0; direction < HeldDirectionCount; ++direction) {
-        if (held.held[direction] && input.heldByKey[direction] && !keyStillDown(direction))
-            held.held[direction] = false;
+    for (int d = 0; d < HeldDirectionCount; ++d) {
+        if (held.direction[d] && input.heldByKey[d] && !keyStillDown(d))
+            held.direction[d] = false;
     }
 }
