@@ -2,7 +2,7 @@
 # of the same files (tools/package.sh). Under the prefix:
 #   bin/swerve                                 the game
 #   share/swerve/img/                          its pictures, which the game finds
-#                                              from its own folder (src/app/picture_folder.h)
+#                                              from its own folder (src/platform/desktop/picture_folder.h)
 #   share/applications/swerve.desktop          the menu entry
 #   share/icons/hicolor/NxN/apps/swerve.png    its icon (tools/make-desktop-icons.sh)
 #   share/man/man6/swerve.6.gz                 the manual page
