@@ -1,5 +1,7 @@
 // The page around the game: loads it once, fits it to the window, hands it
-// the keys, and starts a fresh run of it whenever the player asks for one.
+// the keys and a calm view of the pads, and starts a fresh run of it
+// whenever the player asks for one. Whatever stops the game is said in
+// words a player can act on, and stays said.
 (function () {
   'use strict';
 
@@ -9,22 +11,188 @@
   var restart = document.getElementById('restart');
 
   var game = null; // files of the game, loaded once: {wasm, data}
-  var keyHandlers = null; // the running game's key listeners, by event type
   var state = 'loading'; // loading, running, ended or failed
 
-  function say(text, failure) {
+  // ---- Words on the page ----
+
+  // The sentence for the player, then the technical detail, smaller.
+  function say(text, failure, detail) {
     message.textContent = text;
+    if (detail) {
+      var small = document.createElement('small');
+      small.className = 'detail';
+      small.textContent = 'Details: ' + detail;
+      message.appendChild(small);
+    }
     message.className = failure ? 'failure' : '';
     fitScreen();
   }
 
-  function fail(text) {
+  // The first failure is the one to act on: nothing said later replaces
+  // it, and no run starts after it.
+  function fail(text, detail) {
+    if (state === 'failed') {
+      console.warn('swerve, after the failure: ' + (detail || text));
+      return;
+    }
     state = 'failed';
+    gameRun = null;
     leaveFullScreen();
-    keyHandlers = null;
     restart.hidden = true;
-    say(text + ' Reload the page to try again.', true);
+    say(text, true, detail);
   }
+
+  function describe(error) {
+    return error && error.message ? error.message : String(error);
+  }
+
+  // ---- The site's files ----
+
+  var SiteAdvice = 'If you put swerve on this site, copy all of its files ' +
+      '(the folder build-web/site) there again; otherwise, please tell whoever runs the site.';
+
+  // A file of the site that did not arrive whole. kind: missing (the
+  // server has no such file), damaged (what came is not the file, or not
+  // all of it), refused (the server answered with an error) or unreachable
+  // (no answer at all).
+  function FileProblem(file, kind, detail) {
+    this.file = file;
+    this.kind = kind;
+    this.detail = detail;
+    this.message = file + ' ' + kind + ': ' + detail;
+  }
+
+  function fileProblemWords(problem) {
+    var file = problem.file;
+    switch (problem.kind) {
+    case 'missing':
+      return 'swerve cannot start: its file ' + file + ' is missing from this site. ' + SiteAdvice;
+    case 'damaged':
+      return 'swerve cannot start: its file ' + file + ' is damaged or incomplete on this site. ' + SiteAdvice;
+    case 'refused':
+      return 'swerve cannot start: the site would not give out its file ' + file +
+          '. Reload the page in a while; if it goes on, please tell whoever runs the site.';
+    default:
+      return 'swerve could not download its file ' + file +
+          '. Check the connection to the internet, then reload the page.';
+    }
+  }
+
+  function failOn(problem) {
+    fail(fileProblemWords(problem), problem.detail);
+  }
+
+  // The first bytes of a file, for the detail of a damaged one: a web page
+  // served in the file's place shows itself as "<!doctype html>".
+  function beginningOf(bytes) {
+    var text = String.fromCharCode.apply(null, new Uint8Array(bytes, 0, Math.min(16, bytes.byteLength)));
+    return bytes.byteLength + ' bytes, beginning ' + JSON.stringify(text);
+  }
+
+  // What the server's answer, when it is not the file, says of the file.
+  function problemOfAnswer(file, response) {
+    var kind = response.status === 404 || response.status === 410 ? 'missing' :
+        response.ok ? 'unreachable' : 'refused';
+    return new FileProblem(file, kind, 'HTTP ' + response.status + ' for ' + response.url);
+  }
+
+  function load(file) {
+    return fetch(file).then(function (response) {
+      if (!response.ok) throw problemOfAnswer(file, response);
+      return response.arrayBuffer();
+    }, function (error) {
+      throw new FileProblem(file, 'unreachable', describe(error));
+    });
+  }
+
+  // The game's code is checked once here, not at each run's start.
+  function loadWasm(file) {
+    return load(file).then(function (bytes) {
+      if (!WebAssembly.validate(bytes))
+        throw new FileProblem(file, 'damaged', 'not WebAssembly: ' + beginningOf(bytes));
+      return bytes;
+    });
+  }
+
+  // The game's script makes createSwerve. A script that is cut short, empty
+  // or a web page in its place still "loads": it fails as it runs, or
+  // makes nothing.
+  var loadingScripts = {}; // by absolute address: the error it raised, if any
+  function loadScript(file) {
+    return new Promise(function (resolve, reject) {
+      var script = document.createElement('script');
+      script.src = file;
+      loadingScripts[script.src] = null;
+      script.onload = function () {
+        var error = loadingScripts[script.src];
+        delete loadingScripts[script.src];
+        if (error || typeof window.createSwerve !== 'function') {
+          reject(new FileProblem(file, 'damaged', error || 'it does not define createSwerve'));
+        } else {
+          resolve();
+        }
+      };
+      script.onerror = function () {
+        delete loadingScripts[script.src];
+        // The element's error says no more: ask the server what it says.
+        fetch(file, {method: 'HEAD'}).then(function (response) {
+          reject(problemOfAnswer(file, response));
+        }, function (error) {
+          reject(new FileProblem(file, 'unreachable', describe(error)));
+        });
+      };
+      document.body.appendChild(script);
+    });
+  }
+
+  // An error from a script that is still loading is that script's damage,
+  // said by loadScript; any other stops the game.
+  function onPageError(event) {
+    if (event.filename && event.filename in loadingScripts) {
+      loadingScripts[event.filename] = event.message;
+      return;
+    }
+    fail('swerve stopped because of an error. Reload the page to try again.', event.message);
+  }
+
+  // Emscripten's loader hands over swerve.data with the size the build
+  // gave it: a file of another size was cut short or is not the file.
+  function preloadedData(name, expectedSize) {
+    if (game.data.byteLength !== expectedSize) {
+      var problem = new FileProblem('swerve.data', 'damaged',
+          expectedSize + ' bytes expected, ' + beginningOf(game.data));
+      failOn(problem);
+      throw problem; // stops this run's start-up
+    }
+    return game.data.slice(0);
+  }
+
+  // What the game or its loader writes to standard error: the game writes
+  // only when it cannot start; the loader, when a picture in swerve.data
+  // does not decode.
+  function onGameError(text) {
+    if (/^Preloading file /.test(text)) {
+      failOn(new FileProblem('swerve.data', 'damaged', text));
+    } else {
+      fail('swerve could not start. Reload the page to try again.', text);
+    }
+  }
+
+  // Where the page cannot run the game at all, say what would run it.
+  function whyItCannotRun() {
+    if (location.protocol === 'file:') {
+      return 'swerve cannot run from a file opened in the browser: browsers load its game ' +
+          'files only from a web server. Serve its folder, for instance with "bash tools/web.sh" ' +
+          "in swerve's source folder, or with any web server, and open the address it gives.";
+    }
+    if (typeof WebAssembly !== 'object' || typeof WebAssembly.validate !== 'function') {
+      return 'swerve needs WebAssembly, which this browser does not offer, or has turned off. ' +
+          'Current versions of Firefox, Chrome, Edge and Safari all have it.';
+    }
+    return null;
+  }
+
+  // ---- The screen ----
 
   // The largest whole number of device pixels per game pixel that fits the
   // window, but no more than three CSS pixels' worth; in full screen, the
@@ -48,6 +216,24 @@
     screen.style.setProperty('--screen-height', GameHeight * scale / ratio + 'px');
   }
 
+  // The device pixels per CSS pixel change without a resize when the
+  // browser zooms or the window moves to another monitor: a media query on
+  // the ratio now tells, and is set again for the new one.
+  function watchPixelRatio() {
+    if (!window.matchMedia) return;
+    var query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+    function changed() {
+      if (query.removeEventListener) query.removeEventListener('change', changed);
+      else query.removeListener(changed);
+      fitScreen();
+      watchPixelRatio();
+    }
+    if (query.addEventListener) query.addEventListener('change', changed);
+    else query.addListener(changed); // Safari before 14
+  }
+
+  // ---- Full screen ----
+
   // F11 and Alt+Enter show the game alone on the screen, and take it back.
   // They are the page's keys, never the game's. Where the page may not go
   // full screen, F11 is left to the browser.
@@ -68,68 +254,219 @@
     if (document.fullscreenElement) document.exitFullscreen().catch(function () {});
   }
 
+  // In full screen a browser keeps Escape to leave it. Where it lets the
+  // page have Escape (the Keyboard Lock API), Escape ends the run there as
+  // everywhere, and a held Escape still leaves full screen. Elsewhere the
+  // keys line says that the first Escape leaves full screen.
+  var escapeCanBeKept = !!(navigator.keyboard && navigator.keyboard.lock);
+  function keepEscapeInFullScreen() {
+    if (!escapeCanBeKept) return;
+    if (document.fullscreenElement) navigator.keyboard.lock(['Escape']).catch(function () {});
+    else navigator.keyboard.unlock();
+  }
+  function onFullScreenChange() {
+    keepEscapeInFullScreen();
+    fitScreen();
+  }
+  function sayHowEscapeWorksInFullScreen() {
+    var note = document.getElementById('escape-in-full-screen');
+    if (note) note.hidden = escapeCanBeKept;
+  }
+
+  // ---- The game's keys ----
+
+  // Emscripten's SDL takes a key from an object like a keyboard event: it
+  // reads keyCode, calls preventDefault() and marks the object handled, so
+  // each key it is handed is a fresh object. Every key for the game, from
+  // the keyboard or any other control, goes through pressGameKey and
+  // releaseGameKey: a key is released in the game only if it was pressed
+  // there, and keys for a run whose SDL is not listening yet wait for it.
+  var gameRun = null; // the running game's keys: {listeners, waiting, pressed}
+
+  function newGameRun() {
+    return {listeners: {}, waiting: [], pressed: {}};
+  }
+
+  // Stands in for the element Emscripten's SDL listens on, as its SDL_Init
+  // adds its listeners; from then on the keys that waited are its.
+  function keyListeningElementFor(run) {
+    return {
+      addEventListener: function (type, listener) {
+        run.listeners[type] = listener;
+        if (run.waiting && run.listeners.keydown && run.listeners.keyup) handOverWaitingKeys(run);
+      },
+      removeEventListener: function (type) { delete run.listeners[type]; },
+    };
+  }
+
+  function handOverWaitingKeys(run) {
+    var waiting = run.waiting;
+    run.waiting = null;
+    waiting.forEach(function (key) { deliverGameKey(run, key); });
+  }
+
+  function deliverGameKey(run, key) {
+    if (run.waiting) {
+      run.waiting.push(key);
+    } else if (run.listeners[key.type]) {
+      run.listeners[key.type](key);
+    }
+  }
+
+  function gameKeyObject(type, key) {
+    return {type: type, key: key.key, code: key.code, keyCode: key.keyCode, location: key.location,
+            preventDefault: function () {}, stopPropagation: function () {}};
+  }
+
+  // key: {code, key, keyCode, location}, as gameKeyFrom makes it.
+  function pressGameKey(key) {
+    if (!gameRun) return;
+    gameRun.pressed[key.code] = true;
+    deliverGameKey(gameRun, gameKeyObject('keydown', key));
+  }
+  function releaseGameKey(key) {
+    if (!gameRun || !gameRun.pressed[key.code]) return;
+    delete gameRun.pressed[key.code];
+    deliverGameKey(gameRun, gameKeyObject('keyup', key));
+  }
+  function isPressedInGame(key) {
+    return !!(gameRun && gameRun.pressed[key.code]);
+  }
+
+  // The keypad is read by its keys, whatever NumLock says: without it keypad
+  // 7 arrives as Home. Emscripten's SDL knows keypad keys by the key codes
+  // they have with NumLock on (96 to 105).
+  function gameKeyFrom(event) {
+    var keypad = /^Numpad(\d)$/.exec(event.code);
+    return {
+      code: event.code || event.key,
+      key: event.key,
+      keyCode: keypad ? 96 + Number(keypad[1]) : event.keyCode,
+      location: event.location,
+    };
+  }
+
+  // Directions held on the keyboard, whether or not a game is running: a
+  // direction held while a new run starts is held in it.
+  var heldDirections = {}; // by code
+  function isDirectionKey(key) {
+    return /^Arrow(Up|Down|Left|Right)$|^Numpad[1-46-9]$/.test(key.code);
+  }
+  function noteHeldDirection(key, down) {
+    if (!isDirectionKey(key)) return;
+    if (down) heldDirections[key.code] = key;
+    else delete heldDirections[key.code];
+  }
+  // A key released while the page had not the keyboard never tells it.
+  function forgetHeldDirections() {
+    heldDirections = {};
+  }
+  function pressHeldDirections() {
+    Object.keys(heldDirections).forEach(function (code) { pressGameKey(heldDirections[code]); });
+  }
+
   // Keys go to the running game from anywhere on the page, no click needed.
-  // The browser's own shortcuts stay the browser's. A release reaches the
-  // game when its press did: no direction stays held, and no key the game
-  // never saw pressed (Alt+Enter's Enter) acts on its release. A held key's
-  // repeats do not: the desktop's SDL sends none, and each would take one
-  // of the game's reads, one a frame.
+  // The browser's own shortcuts stay the browser's. A held key's repeats do
+  // not: the desktop's SDL sends none, and each would take one of the
+  // game's reads, one a frame.
   function isBrowserShortcut(event) {
     return event.ctrlKey || event.altKey || event.metaKey || event.key === 'Tab' ||
         /^F\d+$/.test(event.key);
   }
-  var pressedInGame = {}; // by event.code
-  ['keydown', 'keyup', 'keypress'].forEach(function (type) {
-    document.addEventListener(type, function (event) {
-      if (type === 'keydown' && isFullScreenKey(event)) {
-        toggleFullScreen(event);
-        return;
-      }
-      if (state === 'ended' && type === 'keydown' && event.key === 'Enter' &&
-          event.target !== restart) {
-        event.preventDefault();
-        start();
-        return;
-      }
-      if (type === 'keydown' && event.repeat && pressedInGame[event.code]) {
-        event.preventDefault();
-        return;
-      }
-      var toGame = state === 'running' && keyHandlers && keyHandlers[type] &&
-          (type === 'keyup' ? pressedInGame[event.code] : !isBrowserShortcut(event));
-      if (type === 'keydown' && toGame) pressedInGame[event.code] = true;
-      if (type === 'keyup') delete pressedInGame[event.code];
-      if (toGame) {
-        keyHandlers[type](event); // the game's SDL also keeps the page from scrolling
-      } else if (type === 'keydown' && /^Arrow/.test(event.key)) {
-        event.preventDefault();
-      }
-    });
-  });
 
-  function load(file) {
-    return fetch(file).then(function (response) {
-      if (!response.ok) throw new Error(file + ' did not load (HTTP ' + response.status + ')');
-      return response.arrayBuffer();
-    }, function () {
-      throw new Error(file + ' did not load');
-    });
+  function onKeyDown(event) {
+    if (isFullScreenKey(event)) {
+      toggleFullScreen(event);
+      return;
+    }
+    if (isBrowserShortcut(event)) return;
+    var key = gameKeyFrom(event);
+    noteHeldDirection(key, true);
+    if (state === 'ended' && event.key === 'Enter' && event.target !== restart) {
+      event.preventDefault();
+      start();
+      return;
+    }
+    if (state !== 'running') {
+      if (/^Arrow/.test(event.key)) event.preventDefault(); // no scrolling meanwhile
+      return;
+    }
+    event.preventDefault(); // as the game's SDL does: the page neither scrolls nor types
+    if (event.repeat && isPressedInGame(key)) return;
+    pressGameKey(key);
   }
 
-  function loadScript(file) {
-    return new Promise(function (resolve, reject) {
-      var script = document.createElement('script');
-      script.src = file;
-      script.onload = resolve;
-      script.onerror = function () { reject(new Error(file + ' did not load')); };
-      document.body.appendChild(script);
-    });
+  function onKeyUp(event) {
+    var key = gameKeyFrom(event);
+    noteHeldDirection(key, false);
+    if (!isPressedInGame(key)) return;
+    event.preventDefault();
+    releaseGameKey(key);
   }
+
+  // ---- Pads ----
+
+  // Emscripten's SDL queues an event for every axis whose value changed
+  // since it last looked, and the game reads one event a frame: the noise
+  // of a stick at rest, or an axis that reads NaN, would hold every key up
+  // behind it. The game sees the pads through this view: its stick's two
+  // axes only, each -1, 0 or +1 by the game's dead zone, so that only a
+  // change of direction reaches its queue. A pad without the browser's
+  // standard layout has buttons of unknown meaning: none shows pressed, and
+  // its first two axes steer, as an unknown pad's do on the desktop.
+  var StickDeadZone = 12000; // of 32767, as the desktop's (src/app/pad.h)
+
+  // The side an axis stands for, with the game's own reading of the value:
+  // SDL's 16-bit value, then the dead zone. NaN and infinities stand for
+  // nothing.
+  function axisSide(value) {
+    if (typeof value !== 'number' || !isFinite(value)) return 0;
+    var clamped = Math.min(1, Math.max(value, -1));
+    var sdlValue = Math.ceil((clamped + 1) * 32767.5 - 32768);
+    return sdlValue >= StickDeadZone ? 1 : sdlValue <= -StickDeadZone ? -1 : 0;
+  }
+
+  function buttonPressed(button) {
+    return typeof button === 'object' && button !== null ? !!button.pressed : button > 0;
+  }
+
+  function padAsGameSees(pad) {
+    if (!pad) return pad;
+    var standard = pad.mapping === 'standard';
+    var stick = Array.prototype.slice.call(pad.axes || [], 0, 2);
+    return {
+      id: pad.id, index: pad.index, connected: pad.connected, mapping: pad.mapping,
+      timestamp: pad.timestamp,
+      axes: stick.map(axisSide),
+      buttons: standard ? Array.prototype.map.call(pad.buttons || [], function (button) {
+        var pressed = buttonPressed(button);
+        return {pressed: pressed, touched: pressed, value: pressed ? 1 : 0};
+      }) : [],
+    };
+  }
+
+  // Emscripten's SDL asks navigator.getGamepads() each time it looks.
+  function showPadsAsGameSees() {
+    var read = navigator.getGamepads;
+    if (typeof read !== 'function') return;
+    navigator.getGamepads = function () {
+      var pads;
+      try {
+        pads = read.call(navigator) || [];
+      } catch (error) {
+        return []; // pads not allowed on this page
+      }
+      return Array.prototype.map.call(pads, padAsGameSees);
+    };
+  }
+
+  // ---- Runs ----
 
   // Each run gets a new instance of the game on a new canvas, built from the
   // files loaded at the start: nothing of the last run is left, and nothing
   // is fetched again.
   function start() {
+    if (state === 'failed') return;
     state = 'running';
     restart.hidden = true;
     say('');
@@ -141,50 +478,65 @@
     // frame: such events go to the element behind the canvas instead.
     canvas.style.pointerEvents = 'none';
     screen.replaceChildren(canvas);
-    var handlers = {};
-    keyHandlers = handlers;
-    pressedInGame = {};
-    createSwerve({
-      canvas: canvas,
-      keyboardListeningElement: {
-        addEventListener: function (type, listener) { handlers[type] = listener; }
-      },
-      wasmBinary: game.wasm,
-      getPreloadedPackage: function () { return game.data.slice(0); },
-      print: function (text) { console.log(text); },
-      // The game writes to standard error only when it cannot start.
-      printErr: function (text) { fail('swerve could not start: ' + text + '.'); },
-      onAbort: function (what) { fail('swerve stopped: ' + what + '.'); },
-      onGameEnded: function () {
-        if (state !== 'running') return;
-        state = 'ended';
-        keyHandlers = null;
-        leaveFullScreen();
-        restart.hidden = false;
-        say('The game has ended. Press Enter or the button to play again.');
-      }
-    }).catch(function (error) {
-      fail('swerve could not start: ' + error.message + '.');
-    });
+    var run = newGameRun();
+    gameRun = run;
+    pressHeldDirections();
+    try {
+      createSwerve({
+        canvas: canvas,
+        keyboardListeningElement: keyListeningElementFor(run),
+        wasmBinary: game.wasm,
+        getPreloadedPackage: preloadedData,
+        print: function (text) { console.log(text); },
+        printErr: onGameError,
+        onAbort: function (what) {
+          fail('swerve stopped because of an error. Reload the page to try again.', String(what));
+        },
+        onGameEnded: function () { ended(run); },
+      }).catch(function (error) {
+        fail('swerve could not start. Reload the page to try again.', describe(error));
+      });
+    } catch (error) {
+      fail('swerve could not start. Reload the page to try again.', describe(error));
+    }
   }
 
+  function ended(run) {
+    if (state !== 'running' || gameRun !== run) return;
+    state = 'ended';
+    gameRun = null;
+    leaveFullScreen();
+    restart.hidden = false;
+    say('The game has ended. Press Enter or the button to play again.');
+  }
+
+  function loadGame() {
+    Promise.all([loadWasm('swerve.wasm'), load('swerve.data'), loadScript('swerve.js')])
+      .then(function (files) {
+        game = {wasm: files[0], data: files[1]};
+        start();
+      }, function (error) {
+        if (error instanceof FileProblem) failOn(error);
+        else fail('swerve could not load. Reload the page to try again.', describe(error));
+      });
+  }
+
+  document.addEventListener('keydown', onKeyDown);
+  document.addEventListener('keyup', onKeyUp);
+  window.addEventListener('blur', forgetHeldDirections);
   restart.addEventListener('click', start);
   window.addEventListener('resize', fitScreen);
-  document.addEventListener('fullscreenchange', fitScreen);
-  window.addEventListener('error', function (event) {
-    fail('swerve stopped: ' + event.message + '.');
-  });
+  document.addEventListener('fullscreenchange', onFullScreenChange);
+  window.addEventListener('error', onPageError);
+  sayHowEscapeWorksInFullScreen();
+  watchPixelRatio();
   fitScreen();
 
-  if (typeof WebAssembly !== 'object') {
-    fail('swerve needs WebAssembly, which this browser does not offer.');
+  var cannotRun = whyItCannotRun();
+  if (cannotRun) {
+    fail(cannotRun);
     return;
   }
-  Promise.all([load('swerve.wasm'), load('swerve.data'), loadScript('swerve.js')])
-    .then(function (files) {
-      game = {wasm: files[0], data: files[1]};
-      start();
-    }, function (error) {
-      fail('swerve could not load its files: ' + error.message + '.');
-    });
+  showPadsAsGameSees();
+  loadGame();
 })();

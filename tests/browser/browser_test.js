@@ -1,12 +1,15 @@
 // The web build in Debian's Chromium, headless: the page, the first frame,
 // steering, keys after a mouse sweep, the game-over screen, quitting and
-// restarting, full screen, and the page's words when it cannot run the game. Every wait is on a condition read
-// back from the canvas or the page, never a fixed sleep.
+// restarting, full screen, pads that must hold no key up, the first keys
+// of a run, and the page's words when it cannot run the game. Every wait
+// is on a condition read back from the canvas or the page, never a fixed
+// sleep, but where the time is what is tested (how long a stick moves,
+// Escape 20 ms after Enter, words that stay).
 //   node browser_test.js SITE-FOLDER [--screenshot FILE]
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const {fail, startBrowser, openGame} = require('./harness.js');
+const {fail, startBrowser, openGame, serveDamagedSite} = require('./harness.js');
 
 const [site, option, screenshotFile] = process.argv.slice(2);
 if (!site || (option && option !== '--screenshot')) fail('usage: node browser_test.js SITE [--screenshot FILE]');
@@ -254,42 +257,61 @@ async function sweepMouse(page) {
   return (await count()) - before;
 }
 
+// Holds a key down (hold) and reads the probe's trail: the frame running
+// when the key reached the page and the two after it. Returns in which of
+// the two the player moved as `moved(before, after)` says (1 or 2), or
+// null when the game was over meanwhile (the caller then starts the next
+// game and tries again); fails, saying how late, when it took longer.
+async function framesUntilMoved(page, {what, hold, release, moved}) {
+  const presses = await page.evaluate(() => { window.swerveProbe.trail = []; return window.swerveProbe.keyFrames.length; });
+  await hold();
+  await waitInPage(page, `${what} to reach the page`, (n) => window.swerveProbe.keyFrames.length > n, presses);
+  const pressedAt = await page.evaluate((n) => window.swerveProbe.keyFrames[n].frame, presses);
+  const ran = await framesPass(page, 3);
+  const seen = [];
+  for (let frame = pressedAt; ran && frame <= pressedAt + 2; ++frame) seen.push(await look(page, {trail: frame}));
+  await page.evaluate(() => { window.swerveProbe.trail = null; });
+  if (!ran || seen.some((frame) => !frame || isGameOver(frame) || !frame.player)) {
+    await release();
+    return null;
+  }
+  const movedIn = (frame) => moved(seen[0].player, frame.player);
+  if (!movedIn(seen[1]) && !movedIn(seen[2])) {
+    // How late the key was: for the failure's words.
+    const late = await waitFor(`the player to move at last (${what})`, async () => {
+      const now = await look(page);
+      return now && (isGameOver(now) || (now.player && movedIn(now))) && now;
+    });
+    await release();
+    fail(`${what} moved the player only ${late.frames - pressedAt} frames after it was pressed, not within 2`);
+  }
+  await release();
+  return movedIn(seen[1]) ? 1 : 2;
+}
+
+// An arrow along x, away from the nearer side, held by framesUntilMoved.
+function arrowAwayFromSide(page, player, what) {
+  const [key, step] = player.left < 110 ? ['ArrowRight', 1] : ['ArrowLeft', -1];
+  return {
+    what: `${what}${key}`,
+    hold: () => page.keyboard.down(key),
+    release: () => page.keyboard.up(key),
+    moved: (before, after) => (after.left - before.left) * step > 0,
+  };
+}
+
 // The game reads no mouse, touch or key repeat: a sweep of them over the
 // game must not hold up the keys, which the game reads one a frame. An arrow pressed right after
 // the sweep moves the player in one of the next two frames.
 async function checkKeysAfterMouseSweep(page) {
   for (let attempt = 1; attempt <= 5; ++attempt) {
     const start = (await waitForPlay(page)).player;
-    const [key, step] = start.left < 110 ? ['ArrowRight', 1] : ['ArrowLeft', -1];
     const events = await sweepMouse(page);
     if (events < 400) fail(`only ${events} mouse and touch events reached the page over the game`);
-
-    const presses = await page.evaluate(() => { window.swerveProbe.trail = []; return window.swerveProbe.keyFrames.length; });
-    await page.keyboard.down(key);
-    await waitInPage(page, `${key} to reach the page`, (n) => window.swerveProbe.keyFrames.length > n, presses);
-    const pressedAt = await page.evaluate((n) => window.swerveProbe.keyFrames[n].frame, presses);
-    const ran = await framesPass(page, 3);
-    const seen = [];
-    for (let frame = pressedAt; ran && frame <= pressedAt + 2; ++frame) seen.push(await look(page, {trail: frame}));
-    await page.evaluate(() => { window.swerveProbe.trail = null; });
-    if (!ran || seen.some((frame) => !frame || isGameOver(frame) || !frame.player)) {
-      await page.keyboard.up(key);
-      await page.keyboard.press('Enter');
-      continue;
-    }
-    const moved = (frame) => (frame.player.left - seen[0].player.left) * step > 0;
-    if (!moved(seen[1]) && !moved(seen[2])) {
-      // How late the key was: for the failure's words.
-      const late = await waitFor(`the player to move at last with ${key} held`, async () => {
-        const now = await look(page);
-        return now && (isGameOver(now) || (now.player && moved(now))) && now;
-      });
-      await page.keyboard.up(key);
-      fail(`after ${events} mouse and touch events over the game, ${key} moved the player only ` +
-           `${late.frames - pressedAt} frames after it was pressed, not within 2`);
-    }
-    await page.keyboard.up(key);
-    return {events, frames: moved(seen[1]) ? 1 : 2};
+    const frames = await framesUntilMoved(page,
+        arrowAwayFromSide(page, start, `after ${events} mouse and touch events over the game, `));
+    if (frames) return {events, frames};
+    await page.keyboard.press('Enter');
   }
   fail('every attempt at a key after a mouse sweep ended in a game over');
 }
@@ -313,16 +335,26 @@ async function checkPause(page) {
   fail('every attempt at pausing ended in a game over');
 }
 
-// A gamepad in the browser's standard layout, there from the start: its
-// raw button 14 (d-pad left) is the console's quit button, and must not end
-// the game.
-function fakeGamepad() {
+// A gamepad as the browser shows it, there from the start (the standard
+// layout unless `mapping` says otherwise): window.testPad. Its axes are a
+// plain array, or while window.padAxes is set, what that gives at each
+// read, as a real pad's noise changes between reads. The page reads the
+// pads from window.testPads.
+function fakeGamepad(mapping = 'standard') {
   const buttons = Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}));
-  const pad = {id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0, axes: [0, 0, 0, 0], buttons};
-  navigator.getGamepads = () => [pad, null, null, null];
+  const stillAxes = [0, 0, 0, 0];
+  const pad = {id: 'test pad', index: 0, connected: true, mapping, timestamp: 0, buttons};
+  Object.defineProperty(pad, 'axes', {
+    enumerable: true,
+    get: () => (window.padAxes ? window.padAxes(performance.now()) : stillAxes),
+  });
   window.testPad = pad;
+  window.testPads = [pad, null, null, null];
+  navigator.getGamepads = () => window.testPads;
 }
 
+// Its raw button 14 (d-pad left) is the console's quit button, and must
+// not end the game.
 async function checkPadButtonIgnored(page) {
   await waitForPlay(page);
   const press = (pressed) => page.evaluate((down) => {
@@ -394,9 +426,9 @@ async function checkPadAppearingLater(browser, url) {
   await page.evaluateOnNewDocument(fakeGamepad);
   await page.evaluateOnNewDocument(() => {
     const pad = window.testPad;
-    navigator.getGamepads = () => [null, null, null, null];
+    window.testPads = [null, null, null, null];
     window.connectTestPad = () => {
-      navigator.getGamepads = () => [pad, null, null, null];
+      window.testPads = [pad, null, null, null];
       const event = new Event('gamepadconnected');
       event.gamepad = pad;
       window.dispatchEvent(event);
@@ -589,21 +621,297 @@ async function checkFullScreen(page) {
   await waitForPlay(page);
 }
 
-// A page that cannot run the game says why, in words on the page.
-async function checkFailureWords(browser, url, name, prepare, words) {
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Escape ends the run in the frame after its press or the one after that.
+async function checkEscapeEndsRunAtOnce(page, what) {
+  const presses = await page.evaluate(() => window.swerveProbe.keyFrames.length);
+  await page.keyboard.press('Escape');
+  await waitForEnded(page);
+  const [pressedAt, endedAt] = await page.evaluate((n) =>
+    [window.swerveProbe.keyFrames[n].frame, window.swerveProbe.frames], presses);
+  if (endedAt > pressedAt + 2) fail(`${what}, Escape ended the run ${endedAt - pressedAt} frames after its press`);
+}
+
+// What a pad's axes do meanwhile, for how long, as functions of the time
+// in ms that run in the page: a stick at rest, trembling well inside its
+// dead zone; axes that read NaN; a stick turned in circles.
+const StickMotions = [
+  ['a stick trembling inside its dead zone', 10000,
+   () => [0, 1, 2, 3].map(() => (Math.random() < 0.5 ? -0.004 : 0.004))],
+  ['axes reading NaN', 3000, () => [NaN, NaN, NaN, NaN]],
+  ['a stick turned in circles', 5000, (now) => [Math.cos(now / 60), Math.sin(now / 60), 0, 0]],
+];
+
+// Emscripten's SDL queues an event for each change of an axis's value and
+// the game reads one event a frame: whatever the axes did, an arrow then
+// moves the player within two frames and Escape ends the run at once.
+// Each motion starts on a fresh run, whose player left alone is not hit
+// for long (the seed is fixed); circling steers, and may run into an
+// enemy: then that motion is tried again.
+async function checkStickNeverHoldsKeysUp(browser, url) {
+  const page = await openGame(browser, url);
+  await page.evaluateOnNewDocument(fakeGamepad);
+  await page.goto(url);
+  await loadReferences(page);
+  for (const [what, ms, axes] of StickMotions) {
+    for (let attempt = 1; ; ++attempt) {
+      if (attempt > 3) fail(`every attempt with ${what} ended in a game over`);
+      await waitForPlay(page);
+      await page.evaluate(`window.padAxes = ${axes}`);
+      await sleep(ms); // the motion lasts this long
+      await page.evaluate(() => { window.padAxes = null; });
+      await framesPass(page, 5); // the stick back at the centre is read
+      const now = await look(page);
+      const frames = isPlay(now) && await framesUntilMoved(page,
+          arrowAwayFromSide(page, now.player, `after ${what} for ${ms / 1000} s, `));
+      if (frames) {
+        await checkEscapeEndsRunAtOnce(page, `after ${what}`);
+      } else {
+        await page.keyboard.press('Escape');
+        await waitForEnded(page);
+      }
+      await page.keyboard.press('Enter'); // a fresh run
+      if (frames) break;
+    }
+  }
+  await page.close();
+}
+
+// A pad without the browser's standard layout: what its buttons mean is
+// unknown, so none acts (in the standard layout 8 would be Back, 9 Start,
+// 12 to 15 the d-pad), and its first two axes steer, while its others,
+// however they move, keep nothing waiting.
+async function checkPadWithoutStandardLayout(browser, url) {
+  const page = await openGame(browser, url);
+  await page.evaluateOnNewDocument(fakeGamepad, '');
+  await page.goto(url);
+  await loadReferences(page);
+  const start = (await waitForPlay(page)).player;
+  const pressAll = (down) => page.evaluate((d) => window.testPad.buttons.forEach((button) =>
+    Object.assign(button, {pressed: d, touched: d, value: d ? 1 : 0})), down);
+  await pressAll(true);
+  const ran = await framesPass(page, 20);
+  const held = await look(page);
+  await pressAll(false);
+  if (!ran) fail('the buttons of a pad without the standard layout paused or ended the game');
+  if (held.player.left !== start.left || held.player.top !== start.top)
+    fail('the buttons of a pad without the standard layout steered');
+
+  const step = start.left < 200 ? 1 : -1;
+  await page.evaluate(`window.padAxes = () => [${step}, 0, Math.random() * 2 - 1, Math.random() * 2 - 1]`);
+  const moved = await waitFor('the first axis of a pad without the standard layout to steer', async () => {
+    const seen = await look(page);
+    return seen && seen.player && (seen.player.left - start.left) * step >= 5 && seen;
+  });
+  await page.evaluate(() => { window.padAxes = null; });
+  if (moved.player.top !== start.top) fail('the first axis of a pad without the standard layout moved the player off its row');
+  await framesPass(page, 5);
+  const frames = await framesUntilMoved(page,
+      arrowAwayFromSide(page, (await look(page)).player, 'after its third and fourth axes moved at random, '));
+  if (!frames) fail('the game ended while a pad without the standard layout steered');
+  await page.close();
+}
+
+// With NumLock off the keypad's keys arrive as Home, PageUp, End and
+// PageDown, their codes still Numpad7, 9, 1 and 3: each steers its
+// diagonal, as on the desktop. [code, key, keyCode, x, y]
+const KeypadDiagonals = [
+  ['Numpad3', 'PageDown', 34, 1, 1],
+  ['Numpad7', 'Home', 36, -1, -1],
+  ['Numpad9', 'PageUp', 33, 1, -1],
+  ['Numpad1', 'End', 35, -1, 1],
+];
+async function checkKeypadWithoutNumLock(page) {
+  const cdp = await page.createCDPSession();
+  const send = (type, [code, key, keyCode]) => cdp.send('Input.dispatchKeyEvent',
+      {type, code, key, windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode, location: 3});
+  for (const diagonal of KeypadDiagonals) {
+    for (let attempt = 1; ; ++attempt) {
+      if (attempt > 5) fail(`every attempt at ${diagonal[1]} ended in a game over`);
+      const before = (await waitForPlay(page)).player;
+      await send('rawKeyDown', diagonal);
+      await framesPass(page, 12);
+      await send('keyUp', diagonal);
+      const after = await look(page);
+      if (!isPlay(after)) { await page.keyboard.press('Enter'); continue; }
+      const way = [Math.sign(after.player.left - before.left), Math.sign(after.player.top - before.top)];
+      if (way[0] !== diagonal[3] || way[1] !== diagonal[4])
+        fail(`keypad ${diagonal[1]} (code ${diagonal[0]}) moved the player by ${way}, not ${diagonal.slice(3)}`);
+      break;
+    }
+  }
+  await cdp.detach();
+}
+
+// A change of device pixels per CSS pixel without a resize (the browser's
+// zoom, a window moved to another monitor) keeps a whole number of device
+// pixels per game pixel. Chromium's emulation changes the ratio without
+// telling the page's media queries, which a real change does; a switch of
+// the emulated media type between two names for the screen makes it
+// evaluate them again, as a real change would.
+async function checkPixelRatioChange(page) {
+  const cdp = await page.createCDPSession();
+  let media = 'screen';
+  for (const ratio of [1.5, 1.25, 2, 1]) {
+    await cdp.send('Emulation.setDeviceMetricsOverride', {width: 1100, height: 900, deviceScaleFactor: ratio, mobile: false});
+    media = media ? '' : 'screen';
+    await cdp.send('Emulation.setEmulatedMedia', {media});
+    await waitFor(`a whole scale at ${ratio} device pixels per CSS pixel`, () => page.evaluate((wanted) => {
+      const scale = document.querySelector('#screen canvas').getBoundingClientRect().width * devicePixelRatio / 320;
+      return devicePixelRatio === wanted && Math.abs(scale - Math.round(scale)) < 0.01;
+    }, ratio), 5000);
+  }
+  await cdp.detach();
+  await page.setViewport({width: 1100, height: 900});
+}
+
+// Runs in the page before its own scripts: records each request to pass
+// Escape to the page, and whether the page was in full screen then.
+function spyOnKeyboardLock() {
+  window.keyboardLocks = [];
+  if (!navigator.keyboard || !navigator.keyboard.lock) return;
+  const lock = navigator.keyboard.lock.bind(navigator.keyboard);
+  navigator.keyboard.lock = (keys) => {
+    window.keyboardLocks.push({keys, fullScreen: !!document.fullscreenElement});
+    return lock(keys);
+  };
+}
+
+const EscapeNote = 'the first Esc leaves full screen';
+const keysLine = (page) => page.evaluate(() => document.getElementById('keys').innerText);
+
+// In full screen the page asks the browser to pass Escape on (where the
+// browser would keep it to leave full screen), and Escape ends the run;
+// the keys line then needs no word on it.
+async function checkEscapeInFullScreen(page) {
+  if ((await keysLine(page)).includes(EscapeNote))
+    fail(`where the page can have Escape in full screen, the keys line says "${await keysLine(page)}"`);
+  await waitForPlay(page);
+  await page.keyboard.press('F11');
+  await waitFor('F11 to put the game in full screen', () => isFullScreen(page), 5000);
+  await waitInPage(page, 'the page to ask for Escape in full screen', () => window.keyboardLocks.some(
+    (lock) => lock.fullScreen && lock.keys.length === 1 && lock.keys[0] === 'Escape'));
+  await checkEscapeEndsRunAtOnce(page, 'in full screen');
+  await waitFor('the page to leave full screen once the game has ended',
+                async () => !(await page.evaluate(() => document.fullscreenElement)), 5000);
+  await page.keyboard.press('Enter');
+}
+
+// Where the browser cannot pass Escape on, the keys line says what it does.
+async function checkEscapeNoteWithoutKeyboardLock(browser, url) {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(() => { delete Navigator.prototype.keyboard; });
+  await page.goto(url);
+  const line = await keysLine(page);
+  if (!line.includes(EscapeNote)) fail(`without the Keyboard Lock API the keys line says "${line}"`);
+  await page.close();
+}
+
+// Keys pressed while a new run starts, before its SDL listens, are its:
+// Escape 20 ms after the Enter that starts a run ends that run, every
+// time; an arrow held across a restart is held in the new run, without
+// waiting for the key's repeats (puppeteer sends none). Starts and ends
+// with the run ended.
+async function checkFirstKeysOfRun(page) {
+  await page.evaluate(() => {
+    const restart = document.getElementById('restart');
+    window.runsEnded = 0;
+    new MutationObserver(() => { if (!restart.hidden) window.runsEnded += 1; })
+      .observe(restart, {attributes: true, attributeFilter: ['hidden']});
+  });
+  for (let i = 1; i <= 10; ++i) {
+    const ended = await page.evaluate(() => window.runsEnded);
+    await page.keyboard.press('Enter');
+    await sleep(20);
+    await page.keyboard.press('Escape');
+    try {
+      await page.waitForFunction((n) => window.runsEnded > n, {timeout: 5000, polling: 20}, ended);
+    } catch (error) {
+      fail(`Escape 20 ms after Enter did not end the new run (try ${i} of 10)`);
+    }
+  }
+
+  for (let attempt = 1; ; ++attempt) {
+    if (attempt > 3) fail('every attempt at an arrow held across a restart ended in a game over');
+    await page.keyboard.press('Enter');
+    const start = (await waitForPlay(page)).player;
+    const [key, step] = start.left < 200 ? ['ArrowRight', 1] : ['ArrowLeft', -1];
+    await page.keyboard.down(key);
+    await page.keyboard.press('Escape');
+    await waitForEnded(page);
+    const runs = await page.evaluate(() => window.swerveProbe.firstFrames.length);
+    await page.keyboard.press('Enter');
+    await checkFirstFrame(page, runs);
+    const first = (await look(page, runs)).player;
+    await framesPass(page, 20);
+    const held = await look(page);
+    await page.keyboard.up(key);
+    if (isPlay(held) && (held.player.left - first.left) * step < 10)
+      fail(`${key} held across a restart moved the player by ${held.player.left - first.left} in the new run's first 20 frames`);
+    await page.keyboard.press('Escape');
+    await waitForEnded(page);
+    if (isPlay(held)) return;
+  }
+}
+
+// A page that cannot run the game says why, in a sentence that names the
+// way out, and keeps saying it: nothing after the failure takes it away.
+// `absent`: words it must not use (a Reload that cannot help).
+async function checkFailureWords(browser, url, name, prepare, words, absent = []) {
   const page = await browser.newPage();
   await prepare(page);
   await page.goto(url);
+  const says = () => page.evaluate(() => {
+    const message = document.getElementById('message');
+    return {failure: message.className === 'failure', text: message.textContent};
+  });
+  const right = ({failure, text}) => failure && words.every((word) => text.includes(word)) &&
+      !absent.some((word) => text.includes(word));
   try {
-    await page.waitForFunction((expected) => {
+    await page.waitForFunction((expected, unwanted) => {
       const message = document.getElementById('message');
-      return message.className === 'failure' && expected.every((word) => message.textContent.includes(word));
-    }, {timeout: WaitMs}, words);
+      return message.className === 'failure' && expected.every((word) => message.textContent.includes(word)) &&
+          !unwanted.some((word) => message.textContent.includes(word));
+    }, {timeout: WaitMs, polling: 20}, words, absent);
   } catch (error) {
-    const text = await page.evaluate(() => document.getElementById('message').textContent);
-    fail(`${name}: the page says "${text}", not a failure naming ${words.join(', ')}`);
+    fail(`${name}: the page says "${(await says()).text}", not a failure naming ${words.join(', ')}` +
+         (absent.length ? ` without ${absent.join(', ')}` : ''));
   }
+  // Whatever else was on its way has arrived and run by now.
+  await page.waitForNetworkIdle({idleTime: 300, timeout: WaitMs}).catch(() => {});
+  await sleep(300);
+  const later = await says();
+  if (!right(later)) fail(`${name}: the failure was replaced by "${later.text}"`);
   await page.close();
+}
+
+// Damage done to a file of a copy of the site: its new content, or null
+// to leave it out. A host answers a missing page with a page of its own.
+const NotFoundPage = '<!doctype html>\n<html><head><title>Page not found</title></head>' +
+    '<body><h1>Page not found</h1></body></html>\n';
+const Damages = [
+  ['missing', () => null],
+  ['cut short', (bytes) => bytes.subarray(0, Math.floor(bytes.length / 2))],
+  ['empty', () => ''],
+  ['an HTML page in its place', () => NotFoundPage],
+  ['scrambled, at its own size', (bytes) => Buffer.alloc(bytes.length, '*')],
+];
+
+// Each of the game's files damaged in each way, on a copy of the site
+// served as it is: the page names the file and what to do.
+async function checkDamagedFiles(browser) {
+  for (const file of ['swerve.js', 'swerve.wasm', 'swerve.data']) {
+    for (const [damage, damaged] of Damages) {
+      const copy = await serveDamagedSite(site, file, damaged);
+      try {
+        await checkFailureWords(browser, copy.url, `${file} ${damage}`, async () => {},
+                                [file, 'tell whoever runs the site']);
+      } finally {
+        copy.close();
+      }
+    }
+  }
 }
 
 async function main() {
@@ -611,6 +919,7 @@ async function main() {
   try {
     const page = await openGame(browser, url);
     await page.evaluateOnNewDocument(fakeGamepad);
+    await page.evaluateOnNewDocument(spyOnKeyboardLock);
     const requests = [];
     page.on('request', (request) => { if (/^https?:/.test(request.url())) requests.push(request.url()); });
     await page.goto(url);
@@ -638,6 +947,10 @@ async function main() {
                 `in the ${sweep.frames === 1 ? 'first' : 'second'} frame after its press`);
     await checkPause(page);
     console.log('pause: P stops the frames, P again lets them run');
+    await checkKeypadWithoutNumLock(page);
+    console.log('keypad: with NumLock off (Home, PageUp, End, PageDown) its diagonals steer');
+    await checkPixelRatioChange(page);
+    console.log('scale: whole at 1.5, 1.25, 2 and 1 device pixels per CSS pixel, changed without a resize');
     await checkPadButtonIgnored(page);
     console.log("gamepad: the raw button 14 of a browser pad does not quit");
     await checkPadSteering(page);
@@ -650,8 +963,12 @@ async function main() {
     console.log('quit: Escape ends the run; Enter and the button start it again');
     await checkFullScreen(page);
     console.log('full screen: F11 and Alt+Enter enter and leave it, at a whole scale, centred; X leaves it and ends the run');
+    await checkEscapeInFullScreen(page);
+    console.log('full screen: the page asks for Escape, and Escape there ends the run at once');
     await checkPadQuit(page);
     console.log("quit: the pad's Back ends the run");
+    await checkFirstKeysOfRun(page);
+    console.log('new runs: Escape 20 ms after Enter ends the run 10 times in 10; an arrow held across a restart is held');
 
     const scrolling = await page.evaluate(() => window.swerveProbe.arrowKeys);
     if (!scrolling.length || scrolling.some((prevented) => !prevented)) fail('an arrow key was left to scroll the page');
@@ -661,14 +978,25 @@ async function main() {
 
     await checkPadAppearingLater(browser, url);
     console.log('gamepad: a pad the browser shows only later steers too');
+    await checkStickNeverHoldsKeysUp(browser, url);
+    console.log('gamepad: after a trembling stick, NaN axes and a circling stick, an arrow moves within two frames, Escape ends at once');
+    await checkPadWithoutStandardLayout(browser, url);
+    console.log('gamepad: a pad without the standard layout: its buttons do nothing, its first two axes steer');
+    await checkEscapeNoteWithoutKeyboardLock(browser, url);
+    console.log('full screen: without the Keyboard Lock API the keys line says the first Escape leaves full screen');
 
-    await checkFailureWords(browser, url, 'data file refused', async (page) => {
+    await checkFailureWords(browser, url, 'data file cut off by the network', async (page) => {
       await page.setRequestInterception(true);
       page.on('request', (request) => request.url().endsWith('/swerve.data') ? request.abort() : request.continue());
-    }, ['swerve.data', 'could not']);
+    }, ['swerve.data', 'connection']);
     await checkFailureWords(browser, url, 'no WebAssembly', (page) =>
-      page.evaluateOnNewDocument(() => { delete window.WebAssembly; }), ['WebAssembly']);
-    console.log('failures: a refused data file and a missing WebAssembly are said on the page');
+      page.evaluateOnNewDocument(() => { delete window.WebAssembly; }), ['WebAssembly', 'Firefox'], ['Reload']);
+    await checkFailureWords(browser, `file://${path.resolve(site)}/index.html`, 'opened as a file', async () => {},
+                            ['bash tools/web.sh', 'web server'], ['Reload']);
+    console.log('failures: a data file cut off, no WebAssembly and the page opened as a file are said with the way out');
+    await checkDamagedFiles(browser);
+    console.log('failures: swerve.js, swerve.wasm and swerve.data missing, cut short, empty, an HTML page or scrambled: ' +
+                'each named, with what to do, and the words stay');
   } finally {
     await close();
   }

@@ -102,4 +102,23 @@ async function openGame(browser, url, {width = 1100, height = 900} = {}) {
   return page;
 }
 
-module.exports = {fail, startBrowser, openGame};
+// A copy of the site with one file damaged, served under the same path as
+// the site: damage(bytes) gives the file's new content, or null to leave
+// the file out. close() stops the server and removes the copy.
+async function serveDamagedSite(site, file, damage) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'swerve-damaged-'));
+  fs.cpSync(site, folder, {recursive: true});
+  const content = damage(fs.readFileSync(path.join(folder, file)));
+  if (content === null) fs.rmSync(path.join(folder, file));
+  else fs.writeFileSync(path.join(folder, file), content);
+  const {server, url} = await serveSite(folder, 0, '/games/swerve/');
+  return {
+    url,
+    close() {
+      server.close();
+      fs.rmSync(folder, {recursive: true, force: true});
+    },
+  };
+}
+
+module.exports = {fail, startBrowser, openGame, serveDamagedSite};
