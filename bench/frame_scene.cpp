@@ -110,6 +110,11 @@ void FrameScene::playBareFrame()
         box = enemyBoxes_[static_cast<size_t>(i)];
         SDL_BlitSurface(shell_.assets.enemy[i], NULL, screen, &box);
     }
+    // Every frame asks SDL for one event, where the game's frame reads its
+    // input; the queue stays empty here, as it does in playFrame. Under
+    // sdl12-compat that call pumps SDL 2's events, two poll() system calls.
+    SDL_Event event;
+    SDL_PollEvent(&event);
     box = playerBox_;
     SDL_BlitSurface(shell_.assets.player, NULL, screen, &box);
 }

@@ -33,14 +33,16 @@ public:
     void populate(int enemies);
 
     // One frame's work, as the shell's frame runs it (with an input poll
-    // that finds nothing), without the 10 ms delay and the flip. Returns false if the frame hit
-    // the player or picked up the target, that is if the crowd would change.
+    // that finds nothing), without the 10 ms delay and the flip. Returns
+    // false if the frame hit the player or picked up the target, that is if
+    // the crowd would change.
     bool playFrame();
 
     // The SDL work a frame cannot do without: the playfield and target
-    // fills and the same blits of the same pictures, called directly at
-    // the positions the crowd had when it was populated (a blit inside the
-    // playfield costs the same wherever it lands).
+    // fills, the same blits of the same pictures, called directly at the
+    // positions the crowd had when it was populated (a blit inside the
+    // playfield costs the same wherever it lands), and the one input poll
+    // every frame makes.
     void playBareFrame();
 
     SDL_Surface *screen() const { return shell_.screen; }

@@ -1,9 +1,11 @@
 # `cmake --install` of the desktop game, and the Debian package CPack makes
 # of the same files (tools/package.sh). Under the prefix:
-#   bin/swerve                                 the game
+#   bin/swerve                                 the game (games/swerve in the
+#                                              package: CMAKE_INSTALL_BINDIR)
 #   share/swerve/img/                          its pictures, which the game finds
 #                                              from its own folder (src/platform/desktop/picture_folder.h)
 #   share/applications/swerve.desktop          the menu entry
+#   share/metainfo/ID.metainfo.xml             what software centres show (AppStream)
 #   share/icons/hicolor/NxN/apps/swerve.png    its icon (tools/make-desktop-icons.sh)
 #   share/man/man6/swerve.6.gz                 the manual page
 #   share/doc/swerve/copyright, changelog.gz   the licence, and the history Debian asks for
@@ -11,8 +13,16 @@
 
 set(SWERVE_PACKAGE_MAINTAINER "swerve developers <swerve@example.org>" CACHE STRING
     "Maintainer named in the Debian package and its changelog")
+# AppStream wants a reverse domain name: the maintainer's, with the game's name.
+set(SWERVE_APPSTREAM_ID "org.example.swerve" CACHE STRING
+    "AppStream component ID of the desktop game, a reverse domain name")
+# The date of the version in project(): the AppStream release and the manual
+# page take this form, Debian's changelog its own.
+set(SWERVE_RELEASE_DATE 2026-12-16)
+set(SWERVE_RELEASE_CHANGELOG_DATE "Wed, 16 Dec 2026 18:00:00 +0000")
 set(SWERVE_ICON_SIZES 16 32 48 64 128 256)
 set(SWERVE_INSTALLED_PICTURES "${CMAKE_INSTALL_PREFIX}/${SWERVE_PICTURES_DESTINATION}")
+file(RELATIVE_PATH SWERVE_RELATIVE_PICTURES "${CMAKE_INSTALL_FULL_BINDIR}" "${SWERVE_INSTALLED_PICTURES}")
 set(desktop "${PROJECT_SOURCE_DIR}/cmake/desktop")
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
@@ -22,6 +32,9 @@ file(GLOB swerve_pictures CONFIGURE_DEPENDS
     "${PROJECT_SOURCE_DIR}/img/*.png" "${PROJECT_SOURCE_DIR}/img/*.jpg")
 install(FILES ${swerve_pictures} DESTINATION ${SWERVE_PICTURES_DESTINATION})
 install(FILES "${desktop}/swerve.desktop" DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+set(metainfo "${CMAKE_CURRENT_BINARY_DIR}/${SWERVE_APPSTREAM_ID}.metainfo.xml")
+configure_file("${desktop}/swerve.metainfo.xml.in" "${metainfo}" @ONLY)
+install(FILES "${metainfo}" DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size IN LISTS SWERVE_ICON_SIZES)
     install(FILES "${desktop}/icons/${size}x${size}/swerve.png"
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)

@@ -21,6 +21,65 @@ option(GP2X_STATIC "Link the executable statically" ON)
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES
     GP2X_TOOLCHAIN_PREFIX GP2X_SYSROOT GP2X_SDL_LIBS GP2X_STATIC)
 
+# Say what is missing before CMake tries the compiler, which would only call
+# it "not a full path to an existing compiler tool". A prefix without a
+# folder names tools on the PATH.
+get_property(_gp2x_in_try_compile GLOBAL PROPERTY IN_TRY_COMPILE)
+if(NOT _gp2x_in_try_compile)
+    set(_gp2x_compiler "${GP2X_TOOLCHAIN_PREFIX}g++")
+    if(_gp2x_compiler MATCHES "/")
+        set(_gp2x_compiler_found FALSE)
+        if(EXISTS "${_gp2x_compiler}" AND NOT IS_DIRECTORY "${_gp2x_compiler}")
+            set(_gp2x_compiler_found TRUE)
+        endif()
+    else()
+        find_program(_gp2x_compiler_on_path "${_gp2x_compiler}")
+        set(_gp2x_compiler_found "${_gp2x_compiler_on_path}")
+        unset(_gp2x_compiler_on_path CACHE)
+    endif()
+    if(NOT _gp2x_compiler_found)
+        message(FATAL_ERROR "No GP2X cross compiler: looked for ${_gp2x_compiler}"
+            " (GP2X_TOOLCHAIN_PREFIX followed by g++). Install a GP2X toolchain such"
+            " as Open2x's, or point GP2X_TOOLCHAIN_PREFIX at the one you have, path"
+            " and name prefix: -DGP2X_TOOLCHAIN_PREFIX=/its/bin/arm-open2x-linux-")
+    endif()
+
+    # The library pack: without it pkg-config would still "find" SDL through
+    # the description written below, and the build would stop at SDL.h.
+    set(_gp2x_library_suffixes .a)
+    if(NOT GP2X_STATIC)
+        list(APPEND _gp2x_library_suffixes .so)
+    endif()
+    set(_gp2x_missing "")
+    foreach(_gp2x_header SDL.h SDL_image.h)
+        if(NOT EXISTS "${GP2X_SYSROOT}/include/SDL/${_gp2x_header}")
+            list(APPEND _gp2x_missing "${GP2X_SYSROOT}/include/SDL/${_gp2x_header}")
+        endif()
+    endforeach()
+    foreach(_gp2x_library SDL SDL_image)
+        set(_gp2x_library_found FALSE)
+        set(_gp2x_names "")
+        foreach(_gp2x_suffix ${_gp2x_library_suffixes})
+            set(_gp2x_file "${GP2X_SYSROOT}/lib/lib${_gp2x_library}${_gp2x_suffix}")
+            list(APPEND _gp2x_names "${_gp2x_file}")
+            if(EXISTS "${_gp2x_file}")
+                set(_gp2x_library_found TRUE)
+            endif()
+        endforeach()
+        if(NOT _gp2x_library_found)
+            string(REPLACE ";" " or " _gp2x_names "${_gp2x_names}")
+            list(APPEND _gp2x_missing "${_gp2x_names}")
+        endif()
+    endforeach()
+    if(_gp2x_missing)
+        string(REPLACE ";" "\n  " _gp2x_missing "${_gp2x_missing}")
+        message(FATAL_ERROR "No GP2X library pack (SDL 1.2, SDL_image) in ${GP2X_SYSROOT}:"
+            " looked for\n  ${_gp2x_missing}\n"
+            "Install the toolchain's library pack, or point GP2X_SYSROOT at the folder"
+            " that holds its include/SDL and lib/: -DGP2X_SYSROOT=/path/to/it")
+    endif()
+endif()
+
 set(CMAKE_C_COMPILER "${GP2X_TOOLCHAIN_PREFIX}gcc")
 set(CMAKE_CXX_COMPILER "${GP2X_TOOLCHAIN_PREFIX}g++")
 set(CMAKE_C_FLAGS_INIT "-march=armv4t -mtune=arm920t")
@@ -41,7 +100,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # describe (or describe for dynamic linking). Describe it here instead, and
 # let pkg-config read nothing else. (try_compile reads this file too, in a
 # scratch folder: the environment is the process's, so leave it alone then.)
-get_property(_gp2x_in_try_compile GLOBAL PROPERTY IN_TRY_COMPILE)
 if(NOT _gp2x_in_try_compile)
     set(_gp2x_pc "${CMAKE_BINARY_DIR}/gp2x-pkgconfig")
     file(WRITE "${_gp2x_pc}/sdl.pc"

@@ -92,20 +92,23 @@ TEST(Buttons, OtherKeysAndEventsMeanNothing)
     EXPECT_EQ(buttonFor(user, true), std::nullopt);
 }
 
-// The console has no window, so nothing leaves it; the desktop pauses.
-TEST(Buttons, LosingFocusOrBeingMinimisedLeavesTheWindow)
+// The window lost, minimised, restored or uncovered: events the shell acts
+// on (a pause, the waiting picture shown again), never buttons. The console
+// has no window, so none of them happens there.
+TEST(Buttons, LosingFocusOrBeingMinimisedLeavesTheWindowAndBeingRestoredUncoversIt)
 {
     struct Case {
         Uint8 gain, state;
-        bool leaves;
+        bool leaves, uncovers;
     };
     const Case cases[] = {
-        {0, SDL_APPINPUTFOCUS, true},
-        {0, SDL_APPACTIVE, true},
-        {0, SDL_APPINPUTFOCUS | SDL_APPMOUSEFOCUS, true},
-        {0, SDL_APPMOUSEFOCUS, false}, // the pointer left the window
-        {1, SDL_APPINPUTFOCUS, false},
-        {1, SDL_APPACTIVE, false},
+        {0, SDL_APPINPUTFOCUS, true, false},
+        {0, SDL_APPACTIVE, true, false},
+        {0, SDL_APPINPUTFOCUS | SDL_APPMOUSEFOCUS, true, false},
+        {0, SDL_APPMOUSEFOCUS, false, false}, // the pointer left the window
+        {1, SDL_APPINPUTFOCUS, false, false},
+        {1, SDL_APPMOUSEFOCUS, false, false},
+        {1, SDL_APPACTIVE, false, true}, // restored from being minimised
     };
     for (const Case &c : cases) {
         SDL_Event event = {};
@@ -113,10 +116,18 @@ TEST(Buttons, LosingFocusOrBeingMinimisedLeavesTheWindow)
         event.active.gain = c.gain;
         event.active.state = c.state;
         EXPECT_EQ(eventLeavesWindow(event), desktop && c.leaves) << "gain " << int(c.gain) << ", state " << int(c.state);
+        EXPECT_EQ(eventUncoversWindow(event), desktop && c.uncovers) << "gain " << int(c.gain) << ", state " << int(c.state);
         EXPECT_EQ(buttonFor(event, true), std::nullopt) << "an event, not a button";
     }
-    for (const SDL_Event &other : {keyEvent(SDLK_p, true), joyEvent(13, true)})
+    SDL_Event expose = {};
+    expose.type = SDL_VIDEOEXPOSE;
+    EXPECT_EQ(eventUncoversWindow(expose), desktop) << "uncovered";
+    EXPECT_FALSE(eventLeavesWindow(expose));
+    EXPECT_EQ(buttonFor(expose, true), std::nullopt);
+    for (const SDL_Event &other : {keyEvent(SDLK_p, true), joyEvent(13, true)}) {
         EXPECT_FALSE(eventLeavesWindow(other));
+        EXPECT_FALSE(eventUncoversWindow(other));
+    }
 }
 
 // Pause, full screen and a pad's Start are numbered past the console's

@@ -1,19 +1,25 @@
 // The desktop build's input through the real frame loop, headless: events
 // the game never reads stay out of SDL's queue, a key release that a full
 // queue dropped does not leave a direction held, pads steer, and the game
-// pauses. Real key presses and mouse moves are made the way a window system
-// makes them, beneath sdl12-compat (window_system_events.h); pad and focus
-// events are pushed as SDL 1.2 events, as the game reads them.
+// pauses, and a pad's axes never make a key wait. Real key presses and mouse
+// moves are made the way a window system makes them, beneath sdl12-compat
+// (window_system_events.h), and so are a pad's axes (virtual_pad.h); pad
+// buttons and focus events are pushed as SDL 1.2 events, as the game reads
+// them.
 #include "platform/desktop/pad.h"
 #include "flip_capture.h"
 #include "headless_shell.h"
 #include "render/playfield.h"
 #include "scripted_random.h"
+#include "virtual_pad.h"
 #include "window_system_events.h"
 
 #include <gtest/gtest.h>
 
 #include <time.h>
+
+#include <cmath>
+#include <functional>
 
 #include <thread>
 
@@ -63,16 +69,6 @@ protected:
     // pads number them as they please (pad_test covers that layout).
     static bool padButtonsWork() { return padLayoutInUse().bindingCount > 0; }
 
-    static void pushStick(int axis, int value)
-    {
-        SDL_Event event = {};
-        event.type = SDL_JOYAXISMOTION;
-        event.jaxis.type = event.type;
-        event.jaxis.axis = static_cast<Uint8>(axis);
-        event.jaxis.value = static_cast<Sint16>(value);
-        ASSERT_EQ(SDL_PushEvent(&event), 0);
-    }
-
     static void pushFocus(bool gain, Uint8 state)
     {
         SDL_Event event = {};
@@ -108,7 +104,32 @@ protected:
         return count;
     }
 
+    // Frames until runFrame returns false (the game quit), at most limit;
+    // each frame first does moveAxes(frame).
+    int framesUntilQuit(int limit, const std::function<void(int)> &moveAxes, int firstFrame)
+    {
+        for (int frame = 1; frame <= limit; ++frame) {
+            moveAxes(firstFrame + frame);
+            if (!runFrame(shell))
+                return frame;
+        }
+        return limit + 1;
+    }
+
+    // Frames until the direction is held, at most limit.
+    int framesUntilHeld(Direction direction, int limit, const std::function<void(int)> &moveAxes, int firstFrame)
+    {
+        for (int frame = 1; frame <= limit; ++frame) {
+            moveAxes(firstFrame + frame);
+            EXPECT_TRUE(runFrame(shell));
+            if (shell.state.held.direction[direction])
+                return frame;
+        }
+        return limit + 1;
+    }
+
     ScriptedRandom draws;
+    sdl2::VirtualPad pad; // before the game's SDL starts, which lists the pads
     HeadlessShell headless{GameFolder::WithPictures};
     Shell &shell = headless.shell;
 };
@@ -231,11 +252,117 @@ TEST_F(DesktopInput, StickSteersAndCrossesTheCentreInOneFrame)
         {0, 0, 100, 98},       // centred: nothing held
     };
     for (const auto &step : steps) {
-        pushStick(step.axis, step.value);
+        pad.axis(step.axis, step.value);
         ASSERT_TRUE(runFrame(shell));
         EXPECT_EQ(shell.state.playerX, step.x) << "axis " << step.axis << " at " << step.value;
         EXPECT_EQ(shell.state.playerY, step.y) << "axis " << step.axis << " at " << step.value;
     }
+}
+
+TEST_F(DesktopInput, KeysAreReadWithinTwoFramesWhateverThePadsAxesDo)
+{
+    // What a pad's axes do in every frame: SDL reports each axis that moved
+    // at the next pump, one event per axis, while the game reads one event a
+    // frame.
+    struct Case {
+        const char *what;
+        std::function<void(sdl2::VirtualPad &, int frame)> move;
+    };
+    const Case cases[] = {
+        {"stick trembling at rest, inside the dead zone",
+         [](sdl2::VirtualPad &p, int f) {
+             p.axis(0, (f % 2 ? 1 : -1) * (300 + 97 * (f % 29)));
+             p.axis(1, (f % 3 ? 1 : -1) * (200 + 89 * (f % 31)));
+         }},
+        {"right stick and triggers swinging",
+         [](sdl2::VirtualPad &p, int f) {
+             for (int axis = 2; axis < sdl2::VirtualPad::Axes; ++axis)
+                 p.axis(axis, (f * 7919 + axis * 13007) % 65535 - 32767);
+         }},
+        {"stick turning in circles, trembling",
+         [](sdl2::VirtualPad &p, int f) {
+             p.axis(0, int(30000 * std::cos(f * 0.3)) + f % 5 * 40);
+             p.axis(1, int(30000 * std::sin(f * 0.3)) - f % 7 * 40);
+         }},
+        {"stick thrown from side to side every frame",
+         [](sdl2::VirtualPad &p, int f) {
+             p.axis(0, f % 2 ? 32000 : -32000);
+             p.axis(1, f % 4 < 2 ? 32000 : -32000);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        startQuietGame(100);
+        const auto move = [&](int frame) { c.move(pad, frame); };
+        for (int frame = 0; frame < 200; ++frame) { // long enough to fill SDL's queue of 128
+            move(frame);
+            ASSERT_TRUE(runFrame(shell));
+        }
+
+        // Keypad 9 holds up-right, which no stick holds.
+        sdl2::key(sdl2::Keypad9, true);
+        EXPECT_LE(framesUntilHeld(DirectionUpRight, 10, move, 200), 2) << "keypad 9 waited";
+        sdl2::key(sdl2::Keypad9, false);
+        for (int frame = 0; frame < 3; ++frame)
+            ASSERT_TRUE(runFrame(shell));
+
+        // The stick itself leaning left is read at once too.
+        pad.axis(0, -32000);
+        pad.axis(1, 0);
+        for (int axis = 2; axis < sdl2::VirtualPad::Axes; ++axis)
+            pad.axis(axis, 0);
+        EXPECT_LE(framesUntilHeld(DirectionLeft, 10, [](int) {}, 0), 2) << "the stick waited";
+
+        sdl2::key(sdl2::Escape, true);
+        EXPECT_LE(framesUntilQuit(10, move, 300), 2) << "Escape waited";
+        sdl2::key(sdl2::Escape, false);
+
+        // The next case starts a new game, with the pad at rest.
+        for (int axis = 0; axis < sdl2::VirtualPad::Axes; ++axis)
+            pad.axis(axis, 0);
+        for (int frame = 0; frame < 5; ++frame)
+            runFrame(shell);
+        ASSERT_TRUE(queueIsEmpty());
+        shell.state.slots[0].active = false;
+    }
+}
+
+TEST_F(DesktopInput, PadButtonIsReadWithinTwoFramesWhileTheStickTurns)
+{
+    if (!padButtonsWork())
+        GTEST_SKIP() << "classic SDL: a pad's buttons do nothing";
+    startQuietGame(100);
+    const auto circle = [this](int f) {
+        pad.axis(0, int(30000 * std::cos(f * 0.3)));
+        pad.axis(1, int(30000 * std::sin(f * 0.3)));
+        pad.axis(4, f * 3001 % 32767); // a trigger
+    };
+    for (int frame = 0; frame < 200; ++frame) {
+        circle(frame);
+        ASSERT_TRUE(runFrame(shell));
+    }
+    pad.button(4, true); // Back quits
+    EXPECT_LE(framesUntilQuit(10, circle, 200), 2);
+}
+
+TEST_F(DesktopInput, StickMoveLostToAFullQueueStillSteers)
+{
+    startQuietGame(100);
+    // Key events the game reads (and ignores) fill SDL's queue, so the
+    // stick's event that follows finds no room.
+    for (int press = 0; press < 150; ++press) {
+        sdl2::key(sdl2::A, true);
+        sdl2::key(sdl2::A, false);
+    }
+    pad.axis(0, -32000);
+    int frames = 0;
+    while (!shell.state.held.direction[DirectionLeft] && frames < 400) {
+        ASSERT_TRUE(runFrame(shell));
+        ++frames;
+    }
+    EXPECT_GT(frames, 100) << "the queue was full";
+    EXPECT_LT(frames, 400) << "the stick never steered";
+    EXPECT_TRUE(queueIsEmpty());
 }
 
 TEST_F(DesktopInput, PadStartsTheNextGameAndQuitsOnTheGameOverScreen)

@@ -22,7 +22,7 @@ mkdir "$work/elsewhere"
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 
 expected=(bin/swerve share/applications/swerve.desktop share/man/man6/swerve.6.gz
-    share/doc/swerve/copyright share/doc/swerve/changelog.gz)
+    share/doc/swerve/copyright share/doc/swerve/changelog.gz share/metainfo/org.example.swerve.metainfo.xml)
 for picture in boles.png bola.png fons.jpg gameover.jpg 0 1 2 3 4 5 6 7 8 9; do
     [[ $picture == *.* ]] || picture=$picture.png
     expected+=("share/swerve/img/$picture")
@@ -47,16 +47,11 @@ run_game() {
         [ -n "$caught" ] && (((16#$caught >> 14) & 1)) && break
         sleep 0.05
     done
-    # SDL turns SIGTERM into a quit request; one that came while the game
-    # was still setting up its screen was seen to go unread once, on a
-    # loaded machine, so it is repeated every 2 s, for 20 s at most.
-    local tries=0
-    while kill -TERM $pid 2>/dev/null && [ $tries -lt 10 ]; do
-        for _ in $(seq 40); do
-            kill -0 $pid 2>/dev/null || break 2
-            sleep 0.05
-        done
-        tries=$((tries + 1))
+    # SDL turns SIGTERM into a quit request: one is enough.
+    kill -TERM $pid 2>/dev/null || true
+    for _ in $(seq 400); do
+        kill -0 $pid 2>/dev/null || break
+        sleep 0.05
     done
     if kill -0 $pid 2>/dev/null; then
         kill -KILL $pid

@@ -158,19 +158,12 @@ public:
         return false;
     }
 
-    // SDL turns SIGTERM into a quit request. A request that comes while
-    // the game is still setting up its screen was seen to go unread once,
-    // on a loaded machine, so it is repeated until the game ends.
+    // The window manager's quit request: SDL turns SIGTERM into a quit
+    // event. One is enough, whenever it comes once SDL has started.
     Outcome terminateAndWait(std::chrono::seconds limit)
     {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (running() && std::chrono::steady_clock::now() < deadline) {
-            kill(pid_, SIGTERM);
-            const auto retry = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-            while (running() && std::chrono::steady_clock::now() < retry)
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return wait(std::chrono::seconds(0));
+        kill(pid_, SIGTERM);
+        return wait(limit);
     }
     void forceEnd() { kill(pid_, SIGKILL); }
 
@@ -275,12 +268,17 @@ protected:
     // its value at the spaces and colons a checkout's path may hold.
     Environment gameOverAtOnce()
     {
-        const std::filesystem::path library = folder.path() / "libzero_random.so";
-        if (!std::filesystem::is_symlink(library))
-            std::filesystem::create_symlink(SWERVE_ZERO_RANDOM_LIBRARY, library);
         Environment environment = headlessEnvironment();
-        environment["LD_PRELOAD"] = library.string();
+        environment["LD_PRELOAD"] = linkInGameFolder(SWERVE_ZERO_RANDOM_LIBRARY);
         return environment;
+    }
+
+    std::string linkInGameFolder(const std::filesystem::path &library)
+    {
+        const std::filesystem::path link = folder.path() / library.filename();
+        if (!std::filesystem::is_symlink(link))
+            std::filesystem::create_symlink(library, link);
+        return link.string();
     }
 
     GameFolder folder{GameFolder::WithPictures};
@@ -356,13 +354,16 @@ std::vector<std::string> startupCalls(const std::string &standardError)
 }
 
 // The clock is read once, after the last digit and before SDL starts, so a
-// game's seed does not depend on how long the pictures took to load.
+// game's seed does not depend on how long the pictures took to load. SDL's
+// dummy driver has no desktop for the window to fit, so neither build looks
+// at one here (window_size_test.sh sees the desktop build do it).
 TEST_F(ProgramRun, StartUpReadsTheClockBetweenTheDigitsAndSdl)
 {
     std::vector<std::string> expected(100, "IMG_Load boles.png");
     for (int digit = 0; digit < 10; ++digit)
         expected.push_back("IMG_Load " + std::to_string(digit) + ".png");
-    for (const char *call : {"time", "SDL_Init", "IMG_Load fons.jpg", "IMG_Load bola.png", "SDL_Delay"})
+    for (const char *call :
+         {"time", "SDL_Init", "SDL_SetVideoMode", "IMG_Load fons.jpg", "IMG_Load bola.png", "SDL_Delay"})
         expected.push_back(call);
 
     const Outcome run = runToEnd(SWERVE_STARTUP_CALLS_GAME, headlessEnvironment());
@@ -521,6 +522,24 @@ TEST_F(ProgramRun, DesktopWithoutDisplaySaysSo)
 }
 
 // ---- The hand-over ----
+
+// A quit request that arrives during start-up is read by the first frame.
+// When that frame is also a hit, the game-over screen opens, and it must
+// not then wait for a choice that no one will make.
+TEST_F(ProgramRun, QuitRequestReadInTheFrameOfAHitEndsTheGame)
+{
+#ifdef SWERVE_CONSOLE
+    GTEST_SKIP() << "the console build ignores quit requests";
+#endif
+    SKIP_SIGNAL_TEST_UNDER_EMULATOR();
+    Environment environment = gameOverAtOnce();
+    environment["LD_PRELOAD"] += ":" + linkInGameFolder(SWERVE_QUIT_DURING_START_UP_LIBRARY);
+    Program game(SWERVE_GAME, environment);
+    ASSERT_TRUE(game.spawned());
+    const Outcome run = game.wait(std::chrono::seconds(20));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.standardError, "");
+}
 
 TEST_F(ProgramRun, QuittingHandsOverToTheLauncherInItsFolderWithNoArguments)
 {

@@ -4,9 +4,11 @@
 # and a damaged picture whose loading makes the picture library write an
 # error message. Every game ends at once (the preloaded random source puts an
 # enemy on the player), so the game-over picture is loaded again and again.
-# The game must still answer Return and end on Escape, and name each
-# damaged picture once on standard error. A sound driver that cannot start
-# must not stop it either.
+# The game must still answer Return (each starts a game that ends at once,
+# which loads the game-over picture again: a damaged one makes the PNG
+# library say so once more) and end on Escape, and name each damaged picture
+# once on standard error. A sound driver that cannot start must not stop it
+# either.
 #   rough_start_window_test.sh PATH-TO-GAME PATH-TO-ZERO-RANDOM-LIBRARY
 set -euo pipefail
 
@@ -21,7 +23,7 @@ fail() {
 # ---- Outside Xvfb: tools, pictures, then run the rest on a fresh display.
 if [ -z "${SWERVE_WINDOW_TEST_DISPLAY:-}" ]; then
     missing=()
-    for tool in xvfb-run xdotool convert; do
+    for tool in xvfb-run xdotool import convert; do
         command -v "$tool" >/dev/null || missing+=("$tool")
     done
     [ ${#missing[@]} -eq 0 ] ||
@@ -32,9 +34,12 @@ if [ -z "${SWERVE_WINDOW_TEST_DISPLAY:-}" ]; then
     # LD_PRELOAD splits its value at spaces and colons, which a checkout's
     # path may hold: preload the library through a link in this folder.
     ln -s "$zero_random" "$work/libzero_random.so"
-    # What the pictures show does not matter here, only that they load.
+    # Solid pictures: the background and the game-over picture in colours
+    # the window's corner shows, the rest only has to load.
     mkdir "$work/img"
-    for picture in fons.jpg gameover.jpg bola.png boles.png {0..9}.png; do
+    convert -size 320x240 'xc:#00FFFF' "PNG24:$work/img/fons.jpg"
+    convert -size 320x240 'xc:#FF00FF' "PNG24:$work/img/gameover.jpg"
+    for picture in bola.png boles.png {0..9}.png; do
         convert -size 8x8 xc:white "PNG24:$work/img/$picture"
     done
     # Cut in half: the PNG library then writes its own error message on
@@ -74,17 +79,52 @@ damage() {
     done
 }
 
+# Whether a #RRGGBB colour is near another: the 16-bit screen may round a
+# channel by a few steps.
+near() {
+    local channel
+    for channel in 1 3 5; do
+        local a=$((16#${1:$channel:2})) b=$((16#${2:$channel:2}))
+        [ $((a > b ? a - b : b - a)) -le 8 ] || return 1
+    done
+}
+
+# Whether the window shows the first game-over screen. Its top-left pixel,
+# outside the playfield, is black until the game's first flip, which is that
+# screen's: then the game-over picture (#FF00FF) or, without it, the
+# background around the frame (#00FFFF).
+game_over_shows() {
+    local seen
+    import -window "$1" "$work/shot.png" || return 1
+    seen=$(convert "$work/shot.png" -crop 1x1+0+0 -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n 1)
+    [ -n "$seen" ] && { near "$seen" '#FF00FF' || near "$seen" '#00FFFF'; }
+}
+
+libpng_lines() { grep -c '^libpng ' "$1" || true; }
+
 # Plays the started game: a few game overs, each followed by Return for the
-# next game, then Escape, which must end it with status 0.
+# next game, then Escape, which must end it with status 0. Given the file
+# that holds the game's standard error, and with gameover.jpg damaged, each
+# Return must make the PNG library complain again.
 play_and_quit() {
-    local what=$1 window status=0
+    local what=$1 errors=${2:-} window status=0 deadline before
     window=$(timeout 20 xdotool search --sync --name '^swerve$' | head -n 1) ||
         fail "$what: no window named swerve"
     xdotool windowfocus --sync "$window"
-    sleep 0.5
+    deadline=$((SECONDS + 20))
+    until game_over_shows "$window"; do
+        [ $SECONDS -lt $deadline ] || fail "$what: the game-over screen never showed"
+        sleep 0.1
+    done
     for _ in 1 2 3; do
+        [ -n "$errors" ] && before=$(libpng_lines "$errors")
         xdotool key Return
-        sleep 0.3
+        [ -n "$errors" ] || continue
+        deadline=$((SECONDS + 20))
+        until [ "$(libpng_lines "$errors")" -gt "$before" ]; do
+            [ $SECONDS -lt $deadline ] || fail "$what: Return did not start a game that loaded the game-over picture again"
+            sleep 0.05
+        done
     done
     xdotool key Escape
     for _ in $(seq 50); do
@@ -100,13 +140,20 @@ play_and_quit() {
 for picture in bola.png gameover.jpg; do
     damage "$picture"
     for fd in 0 1 2; do
+        errors=$work/messages-$fd-$picture
         case $fd in
-            0) LD_PRELOAD=$zero_random "$game" 0<&- 2>>"$work/messages" & ;;
-            1) LD_PRELOAD=$zero_random "$game" 1>&- 2>>"$work/messages" & ;;
+            0) LD_PRELOAD=$zero_random "$game" 0<&- 2>"$errors" & ;;
+            1) LD_PRELOAD=$zero_random "$game" 1>&- 2>"$errors" & ;;
             2) LD_PRELOAD=$zero_random "$game" 2>&- & ;;
         esac
         pid=$!
-        play_and_quit "descriptor $fd closed, $picture damaged"
+        # Return's effect shows where standard error is kept and the
+        # game-over picture is the damaged one.
+        if [ "$picture" = gameover.jpg ] && [ "$fd" -ne 2 ]; then
+            play_and_quit "descriptor $fd closed, $picture damaged" "$errors"
+        else
+            play_and_quit "descriptor $fd closed, $picture damaged"
+        fi
     done
 done
 
@@ -119,7 +166,7 @@ cp img/damaged-bola.png img/bola.png
 cp img/damaged-gameover.jpg img/gameover.jpg
 SDL_AUDIODRIVER=bogus LD_PRELOAD=$zero_random "$game" 2>"$work/stderr" &
 pid=$!
-play_and_quit "bola.png and gameover.jpg damaged, no sound"
+play_and_quit "bola.png and gameover.jpg damaged, no sound" "$work/stderr"
 # SDL_image's reason is checked word for word by program_test; here it only
 # has to be there.
 ours=$(grep -v '^libpng ' "$work/stderr" || true)

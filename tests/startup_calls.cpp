@@ -1,7 +1,8 @@
 // Linked into a test build of the game with --wrap: every picture load, clock
-// read and SDL start is written to standard error as a "call:" line, in the
-// order the game makes them, until the first frame's delay ends the run.
-// program_test reads the lines back.
+// read, SDL start, look at the desktop and opening of the screen is written
+// to standard error as a "call:" line, in the order the game makes them,
+// until the first frame's delay ends the run. program_test and
+// window_size_test.sh read the lines back.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -14,6 +15,8 @@ extern "C" {
 SDL_Surface *__real_IMG_Load(const char *file);
 time_t __real_time(time_t *when);
 int __real_SDL_Init(Uint32 flags);
+const SDL_VideoInfo *__real_SDL_GetVideoInfo();
+SDL_Surface *__real_SDL_SetVideoMode(int width, int height, int bitsPerPixel, Uint32 flags);
 
 SDL_Surface *__wrap_IMG_Load(const char *file)
 {
@@ -31,6 +34,18 @@ int __wrap_SDL_Init(Uint32 flags)
 {
     std::fprintf(stderr, "call: SDL_Init\n");
     return __real_SDL_Init(flags);
+}
+
+const SDL_VideoInfo *__wrap_SDL_GetVideoInfo()
+{
+    std::fprintf(stderr, "call: SDL_GetVideoInfo\n");
+    return __real_SDL_GetVideoInfo();
+}
+
+SDL_Surface *__wrap_SDL_SetVideoMode(int width, int height, int bitsPerPixel, Uint32 flags)
+{
+    std::fprintf(stderr, "call: SDL_SetVideoMode\n");
+    return __real_SDL_SetVideoMode(width, height, bitsPerPixel, flags);
 }
 
 // Start-up is over once the first frame waits.

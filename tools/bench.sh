@@ -27,12 +27,15 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
 # Inclusive instruction count of one function in a callgrind profile, or of
-# the whole profile for "PROGRAM TOTALS".
+# the whole profile for "PROGRAM TOTALS". awk reads the table to its end:
+# leaving at the first match would end callgrind_annotate with SIGPIPE, which
+# pipefail turns into the script's failure.
 inclusive() {
     callgrind_annotate --inclusive=yes --threshold=100 "$1" |
         awk -v name="$2" '
-            name == "PROGRAM TOTALS" && /PROGRAM TOTALS/ { gsub(",", "", $1); print $1; found = 1; exit }
-            index($0, ":" name "(") { gsub(",", "", $1); print $1; found = 1; exit }
+            found { next }
+            name == "PROGRAM TOTALS" && /PROGRAM TOTALS/ { gsub(",", "", $1); print $1; found = 1 }
+            index($0, ":" name "(") { gsub(",", "", $1); print $1; found = 1 }
             END { if (!found) print 0 }'
 }
 

@@ -18,10 +18,13 @@ packages=(g++ cmake make pkg-config libsdl1.2-compat-dev libsdl-image1.2-dev)
 for group in "${@:-play}"; do
     case $group in
         play) ;;
-        test) packages+=(libgtest-dev xvfb xdotool x11-utils imagemagick)
-            # tools/test-package.sh: the package, lintian, the menu entry
-            packages+=(dpkg-dev lintian desktop-file-utils libglib2.0-bin) ;;
-        package) packages+=(dpkg-dev) ;;
+        # openbox: a window manager, so that a window test can minimise
+        # and restore the game's window.
+        test) packages+=(libgtest-dev xvfb xdotool x11-utils imagemagick openbox)
+            # tools/test-package.sh: the package, lintian, the menu entry,
+            # the AppStream metadata, the manual page
+            packages+=(dpkg-dev git lintian desktop-file-utils libglib2.0-bin appstream man-db) ;;
+        package) packages+=(dpkg-dev git) ;;
         bench) packages+=(libbenchmark-dev valgrind) ;;
         arm) packages+=(g++-arm-linux-gnueabi qemu-user) ;;
         web) packages+=(emscripten) ;;

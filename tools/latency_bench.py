@@ -1,17 +1,23 @@
 #!/usr/bin/env python3
 """Key-to-frame latency of the desktop game in a real X window.
 
-    latency_bench.py GAME [TRIALS]
+    latency_bench.py GAME PAD_LIBRARY [TRIALS] [--pads-only]
 
 Run inside an X display (tools/latency-bench.sh starts Xvfb). GAME is the
-benchmark build of the game (bench/flip_log.cpp), which logs the time and
-the player's position of every frame it shows. For each trial this presses
-an arrow key through the X server's XTest extension and takes the time from
-just before the press to the first frame in which the player has moved that
-way: once with the
-mouse idle, once with the mouse sweeping the window (a few hundred motion
-events a second), and the same two again with the game reading every event
-kind, as it did before it ignored the ones it never reads.
+benchmark build of the game (bench/flip_log.cpp), which logs for every frame
+it shows the time, the player's position, the directions held and the time
+of the frame's read of its one event. For each trial this presses keypad 9
+or keypad 1 (a diagonal, which no pad's stick holds) through the X server's
+XTest extension, and takes the time from just before the press to the first
+frame that holds that direction, and how many of the game's reads that
+frame's read was, counting from the press (1: the next read took it). It
+does so with the mouse idle, with the mouse sweeping the window (a few
+hundred motion events a second), the same two again with the game reading
+every event kind, as it did before it ignored the ones it never reads, and
+with a pad plugged in (PAD_LIBRARY, bench/virtual_pad_preload.cpp, preloaded:
+a virtual SDL 2 pad whose stick turns in circles, or rests, trembling), in
+sdl12-compat's game-controller mode and in its raw joystick mode.
+--pads-only runs only the pad cases.
 """
 
 import ctypes
@@ -57,7 +63,7 @@ def xdotool(*args):
 
 
 class Game:
-    def __init__(self, path, read_all_events):
+    def __init__(self, path, read_all_events, pad_library=None, pad="circles", controller_mode=True):
         self.log = tempfile.NamedTemporaryFile(prefix="swerve-flips-", delete=False).name
         env = dict(os.environ, SWERVE_FLIP_LOG=self.log, SDL_AUDIODRIVER="dummy",
                    SDL12COMPAT_WINDOW_SCALING="3", SDL12COMPAT_SCALE_METHOD="nearest",
@@ -65,6 +71,10 @@ class Game:
         env.pop("SDL_VIDEODRIVER", None)
         if read_all_events:
             env["SWERVE_BENCH_READ_ALL_EVENTS"] = "1"
+        if pad_library:
+            env["LD_PRELOAD"] = pad_library
+            env["SWERVE_BENCH_PAD"] = pad
+            env["SDL12COMPAT_USE_GAME_CONTROLLERS"] = "1" if controller_mode else "0"
         self.process = subprocess.Popen([path], env=env)
         self.window = xdotool("search", "--sync", "--name", "^swerve$").split()[0]
         xdotool("windowfocus", "--sync", self.window)
@@ -73,7 +83,7 @@ class Game:
         self.left, self.top = int(values["X"]), int(values["Y"])
         self.width, self.height = int(values["WIDTH"]), int(values["HEIGHT"])
         self.offset = 0
-        self.frames = []  # (ns, x, y)
+        self.frames = []  # (ns, x, y, held, read_ns)
 
     def read_frames(self):
         with open(self.log) as f:
@@ -82,8 +92,7 @@ class Game:
         complete = data[: data.rfind("\n") + 1]
         self.offset += len(complete)
         for line in complete.splitlines():
-            ns, x, y = line.split()
-            self.frames.append((int(ns), int(x), int(y)))
+            self.frames.append(tuple(int(value) for value in line.split()))
 
     def playing(self):
         """True when frames are being shown; on the game-over screen, starts the next game."""
@@ -134,85 +143,102 @@ class MouseSweep:
         self.rate = self.moves / (time.monotonic() - self.started)
 
 
+UP_RIGHT, DOWN_LEFT = 7, 3  # the game's Direction numbers
+
+
 def trial(game, keyboard):
-    """One press; its latency in ns, or None when a game over got in the way."""
+    """One press; (latency in ns, reads waited), or None when a game over got in the way."""
     game.read_frames()
     if not game.frames:
         return None
-    _, x0, _ = game.frames[-1]
-    key, sign = ("Right", 1) if x0 < 110 else ("Left", -1)
+    x0 = game.frames[-1][1]
+    key, direction = ("KP_9", UP_RIGHT) if x0 < 110 else ("KP_1", DOWN_LEFT)
     seen = len(game.frames)
     start = time.monotonic_ns()
     keyboard.key(key, True)
-    latency = None
+    shown = None
     deadline = time.monotonic() + 1.0
-    while latency is None and time.monotonic() < deadline:
+    while shown is None and time.monotonic() < deadline:
         time.sleep(0.002)
         game.read_frames()
-        for ns, x, _ in game.frames[seen:]:
-            if ns > start and (x - x0) * sign > 0:
-                latency = ns - start
-                break
+        reads = 0
+        for ns, _, _, held, read_ns in game.frames[seen:]:
+            if read_ns > start:
+                reads += 1
+                if held >> direction & 1:
+                    shown = (ns - start, reads)
+                    break
     time.sleep(0.03)
     keyboard.key(key, False)
     time.sleep(0.1)
-    return latency
+    return shown
 
 
 def measure(game, keyboard, trials):
     """Latencies in ms, and how many presses never showed within a second."""
-    latencies = []
+    shown = []  # (ms, reads)
     lost = 0
-    while len(latencies) + lost < trials:
+    while len(shown) + lost < trials:
         if not game.playing():
             continue
-        latency = trial(game, keyboard)
-        if latency is not None:
-            latencies.append(latency / 1e6)
+        result = trial(game, keyboard)
+        if result is not None:
+            shown.append((result[0] / 1e6, result[1]))
         elif game.playing():
             lost += 1  # still playing: the press took longer than a second, or never came
-    return latencies, lost
+    return shown, lost
 
 
 def frame_ms(game):
-    times = [ns for ns, _, _ in game.frames[-400:]]
+    times = [frame[0] for frame in game.frames[-400:]]
     return statistics.median(b - a for a, b in zip(times, times[1:])) / 1e6
 
 
-def report(name, measured, frame):
-    latencies, lost = measured
-    presses = len(latencies) + lost
-    within = sum(1 for latency in latencies if latency <= 2 * frame)
-    if not latencies:
+def report(name, measured):
+    shown, lost = measured
+    presses = len(shown) + lost
+    within = sum(1 for _, reads in shown if reads <= 2)
+    if not shown:
         print(f"| {name} | {presses} | | | | {lost} | 0 % |", flush=True)
         return
-    latencies.sort()
+    latencies = sorted(ms for ms, _ in shown)
     p90 = latencies[int(0.9 * (len(latencies) - 1))]
     print(f"| {name} | {presses} | {statistics.median(latencies):.1f} | {p90:.1f} | "
           f"{latencies[-1]:.1f} | {lost} | {100 * within / presses:.0f} % |", flush=True)
 
 
 def main(argv):
-    path = argv[1]
-    trials = int(argv[2]) if len(argv) > 2 else 30
+    args = [arg for arg in argv[1:] if not arg.startswith("--")]
+    pads_only = "--pads-only" in argv
+    path, pad_library = args[0], os.path.abspath(args[1])
+    trials = int(args[2]) if len(args) > 2 else 30
     keyboard = XTest()
-    print("| game, mouse | presses | median (ms) | 90th percentile (ms) | worst (ms) | not shown within 1 s | within 2 frames |")
+    print("| game, mouse or pad | presses | median (ms) | 90th percentile (ms) | worst (ms) | not shown within 1 s "
+          "| read within 2 frames |")
     print("|---|---:|---:|---:|---:|---:|---:|", flush=True)
     frames = []
-    for read_all, label in ((False, "as shipped"), (True, "reading every event kind")):
-        game = Game(path, read_all)
+    if not pads_only:
+        for read_all, label in ((False, "as shipped"), (True, "reading every event kind")):
+            game = Game(path, read_all)
+            try:
+                report(f"{label}, mouse idle", measure(game, keyboard, trials))
+                frames.append((label, frame_ms(game)))
+                with MouseSweep(game) as sweep:
+                    sweeping = measure(game, keyboard, trials)
+                report(f"{label}, mouse sweeping ({sweep.rate:.0f} moves/s)", sweeping)
+            finally:
+                game.quit()
+    for pad, controller_mode, label in (("circles", True, "pad's stick turning in circles, game-controller mode"),
+                                        ("rest", True, "pad at rest, trembling, game-controller mode"),
+                                        ("circles", False, "pad's stick turning in circles, raw joystick mode")):
+        game = Game(path, False, pad_library, pad, controller_mode)
         try:
-            idle = measure(game, keyboard, trials)
-            frame = frame_ms(game)
-            report(f"{label}, mouse idle", idle, frame)
-            with MouseSweep(game) as sweep:
-                sweeping = measure(game, keyboard, trials)
-            report(f"{label}, mouse sweeping ({sweep.rate:.0f} moves/s)", sweeping, frame)
-            frames.append(frame)
+            report(label, measure(game, keyboard, trials))
+            frames.append((label, frame_ms(game)))
         finally:
             game.quit()
-    print(f"\nA frame lasted {frames[0]:.2f} ms as shipped, {frames[1]:.2f} ms reading every event kind "
-          "(median of the last 400 frames with the mouse idle).")
+    print("\nA frame lasted " + ", ".join(f"{ms:.2f} ms {label}" for label, ms in frames) +
+          " (median of the last 400 frames).")
 
 
 if __name__ == "__main__":

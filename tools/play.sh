@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the game and starts it in a window, three
-# times the console's size unless SDL12COMPAT_WINDOW_SCALING says otherwise.
+# Installs what is missing, builds the game and starts it in a window, as
+# large as fits the desktop unless SDL12COMPAT_WINDOW_SCALING says otherwise
+# (the game chooses, as it does when installed).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh play
@@ -13,6 +14,4 @@ if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     exit 1
 fi
 # The game reads its pictures from img/ under the working directory.
-SDL12COMPAT_WINDOW_SCALING=${SDL12COMPAT_WINDOW_SCALING:-3} \
-SDL12COMPAT_SCALE_METHOD=${SDL12COMPAT_SCALE_METHOD:-nearest} \
-    exec ./build/swerve
+exec ./build/swerve

@@ -1,9 +1,10 @@
 /* Pause, and full screen: controls the console does not have (its SDL never
  * reports their buttons, so there they never happen). The frame a pause
  * stops on stays on the screen with a pause sign over the playfield, and
- * the game sleeps in SDL_WaitEvent until the player resumes. Nothing of the
- * game runs meanwhile, so a paused game goes on exactly as it would have
- * without the pause. */
+ * the game sleeps in SDL_WaitEvent until the player resumes; when the window
+ * is uncovered or restored meanwhile, that picture is shown again. Nothing
+ * of the game runs meanwhile, so a paused game goes on exactly as it would
+ * have without the pause. */
 #include "shell/shell.h"
 
 #include "render/pause_mark.h"
@@ -21,6 +22,8 @@ void waitForResume(Shell &shell)
             shell.quitRequested = true;
             return;
         }
+        if (eventUncoversWindow(event))
+            SDL_Flip(shell.screen); /* the same picture, in the uncovered window */
         const int count = buttonChangesFromEvent(shell.input, event, changes);
         for (int i = 0; i < count; ++i) {
             const ButtonChange &change = changes[i];
@@ -73,6 +76,8 @@ void pauseIfAsked(Shell &shell)
         return;
     drawPauseMark(shell.screen);
     SDL_Flip(shell.screen);
+    beginWaiting();
     waitForResume(shell);
+    endWaiting();
     releaseDirectionsOfReleasedKeys(shell.input, shell.state.held);
 }

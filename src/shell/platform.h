@@ -38,6 +38,11 @@ bool videoIsVisible();
  * of SDL's queue, so they never take a frame's one read from a key. */
 void startInput(PlatformInput &input);
 
+/* Start-up, right after startInput and before the screen opens: chooses
+ * the window's size, for a screen of screenWidth x screenHeight game
+ * pixels, to fit the desktop it opens on. */
+void fitWindowToDesktop(int screenWidth, int screenHeight);
+
 /* Start-up, once the screen is open: names the game in its window. */
 void nameWindow();
 
@@ -52,6 +57,17 @@ int buttonChangesFromEvent(PlatformInput &input, const SDL_Event &event,
  * shell pauses a game in play. */
 bool eventLeavesWindow(const SDL_Event &event);
 
+/* Each event the shell reads while the game waits (the game-over screen, a
+ * pause): whether the window was uncovered or restored, so that the shell
+ * shows the waiting picture again. */
+bool eventUncoversWindow(const SDL_Event &event);
+
+/* Around each wait of the game (the game-over screen, a pause): the events
+ * only a wait reads (the window uncovered) enter SDL's queue from
+ * beginWaiting, and stay out again from endWaiting. */
+void beginWaiting();
+void endWaiting();
+
 /* After the shell applied a direction's change (0..7) from event: notes
  * what made it, for releaseDirectionsOfReleasedKeys. */
 void noteHeldDirection(PlatformInput &input, const SDL_Event &event, const ButtonChange &change);
@@ -60,6 +76,12 @@ void noteHeldDirection(PlatformInput &input, const SDL_Event &event, const Butto
  * event SDL saw has been read, so a direction held by a key that is up in
  * SDL's own keyboard state lost its release to a full queue; released here. */
 void releaseDirectionsOfReleasedKeys(const PlatformInput &input, HeldDirections &held);
+
+/* When a frame's read finds SDL's queue empty, after
+ * releaseDirectionsOfReleasedKeys: the button changes whose event a full
+ * queue dropped (a pad's stick), which the shell applies as if read;
+ * returns how many. */
+int missedButtonChanges(PlatformInput &input, ButtonChange changes[MaxChangesPerEvent]);
 
 /* When the full-screen button is pressed: switches between the window and
  * full screen. The shell flips the same picture again afterwards. */

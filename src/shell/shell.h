@@ -16,6 +16,9 @@ struct Shell {
     AssetSet assets;
     GameState state;
     bool quitRequested;  /* lives for one frame */
+    /* The quit request came from outside the game (the window's close
+     * button, SIGTERM), never from a button; also for one frame. */
+    bool quitFromOutside;
     bool pauseRequested; /* read in this frame; the pause starts after its flip */
     PlatformInput input;
 };

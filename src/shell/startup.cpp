@@ -11,6 +11,7 @@ int startShell(Shell &shell, SeedSource readSeed)
 {
     resetGameState(shell.state); /* every slot inactive, heading right */
     shell.quitRequested = false;
+    shell.quitFromOutside = false;
     shell.pauseRequested = false;
     shell.screen = 0;
 
@@ -28,6 +29,7 @@ int startShell(Shell &shell, SeedSource readSeed)
         return 1;
     }
     startInput(shell.input);
+    fitWindowToDesktop(ScreenWidth, ScreenHeight);
     /* Without joystick 0 no button events arrive; the game still runs. */
     SDL_JoystickOpen(0);
 

@@ -24,13 +24,17 @@ int buttonChangesFromEvent(PlatformInput &, const SDL_Event &event, ButtonChange
     return buttonChangeFromEvent(event, changes[0]) ? 1 : 0;
 }
 
-/* The console is never left: it has no window. */
+/* The console has no window to leave, cover or uncover. */
 bool eventLeavesWindow(const SDL_Event &) { return false; }
+bool eventUncoversWindow(const SDL_Event &) { return false; }
+void beginWaiting() {}
+void endWaiting() {}
 
 void noteHeldDirection(PlatformInput &, const SDL_Event &, const ButtonChange &) {}
 
 /* No release is ever lost: the console's SDL queues nothing but buttons. */
 void releaseDirectionsOfReleasedKeys(const PlatformInput &, HeldDirections &) {}
+int missedButtonChanges(PlatformInput &, ButtonChange[MaxChangesPerEvent]) { return 0; }
 
 /* Its screen is the whole screen already; no button asks for this. */
 void toggleFullScreenMode(SDL_Surface *) {}

@@ -10,4 +10,5 @@ void prepareSdl() {}
 bool startSdl() { return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) >= 0; }
 
 bool videoIsVisible() { return true; }
+void fitWindowToDesktop(int, int) {} /* its screen is 320x240 */
 void nameWindow() {}

@@ -1,8 +1,11 @@
-/* Full screen on the desktop: the 320x240 picture over the whole screen,
- * scaled by a whole number with sharp pixels, and back to the window. */
+/* The desktop's window and full screen: the 320x240 picture scaled by a
+ * whole number with sharp pixels, in a window that fits the desktop or over
+ * the whole screen. */
 #include "shell/platform.h"
 
 #include <dlfcn.h>
+#include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 namespace {
@@ -40,6 +43,33 @@ void useWholeNumberScale()
 }
 
 } // namespace
+
+/* The largest whole-number scale that leaves a quarter of the desktop free
+ * each way (3x on 1920x1080), at least 1x, unless the player chose one.
+ * Classic SDL ignores the variable; SDL's dummy driver, whose desktop is
+ * made up and whose window nobody sees, keeps 1x. */
+void fitWindowToDesktop(int screenWidth, int screenHeight)
+{
+    const char *chosen = getenv("SDL12COMPAT_WINDOW_SCALING");
+    if (chosen && *chosen)
+        return;
+    char driver[16] = "";
+    SDL_VideoDriverName(driver, sizeof driver);
+    if (strcmp(driver, "dummy") == 0)
+        return;
+    /* With the video started and no screen open, SDL 1.2 describes the
+     * desktop here. */
+    const SDL_VideoInfo *desktop = SDL_GetVideoInfo();
+    if (!desktop)
+        return;
+    int scale = 1;
+    while (screenWidth * (scale + 1) * 4 <= desktop->current_w * 3 &&
+           screenHeight * (scale + 1) * 4 <= desktop->current_h * 3)
+        ++scale;
+    char text[12];
+    sprintf(text, "%d", scale);
+    setenv("SDL12COMPAT_WINDOW_SCALING", text, 1);
+}
 
 /* Under sdl12-compat full screen fills the display at the largest whole
  * number scale that fits, with black borders, rather than a blurred or

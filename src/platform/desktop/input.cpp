@@ -17,14 +17,16 @@ void startInput(PlatformInput &input)
     input.fullScreenEnter = SDLK_UNKNOWN;
 
     keepUnreadEventsOut();
+    filterPadAxes(input);
 }
 
 int buttonChangesFromEvent(PlatformInput &input, const SDL_Event &event, ButtonChange changes[MaxChangesPerEvent])
 {
     switch (event.type) {
+    case SDL_JOYAXISMOTION:
+        return stickChanges(input, event, changes);
     case SDL_JOYBUTTONDOWN:
     case SDL_JOYBUTTONUP:
-    case SDL_JOYAXISMOTION:
     case SDL_JOYHATMOTION:
         return padChangesFromEvent(event, *input.padLayout, input.pad, changes);
     default:

@@ -18,15 +18,6 @@ const PadButtonBinding browserStandardButtons[] = {
     {12, DirectionUp},   {13, DirectionDown}, {14, DirectionLeft}, {15, DirectionRight},
 };
 
-int sideOf(Sint16 value)
-{
-    if (value <= -StickDeadZone)
-        return -1;
-    if (value >= StickDeadZone)
-        return 1;
-    return 0;
-}
-
 /* The straight direction for one side of an axis. */
 int directionFor(int side, int negative, int positive) { return side < 0 ? negative : positive; }
 
@@ -76,6 +67,15 @@ int hatChanges(Uint8 &was, Uint8 now, ButtonChange *changes)
 
 } // namespace
 
+int stickSide(Sint16 value)
+{
+    if (value <= -StickDeadZone)
+        return -1;
+    if (value >= StickDeadZone)
+        return 1;
+    return 0;
+}
+
 const PadLayout gameControllerLayout = {
     gameControllerButtons, sizeof gameControllerButtons / sizeof gameControllerButtons[0], 0, 1, false};
 const PadLayout rawJoystickLayout = {0, 0, 0, 1, true};
@@ -98,9 +98,9 @@ int padChangesFromEvent(const SDL_Event &event, const PadLayout &layout, PadStat
         return 0;
     case SDL_JOYAXISMOTION:
         if (event.jaxis.axis == layout.stickX)
-            return axisChanges(state.stickX, sideOf(event.jaxis.value), DirectionLeft, DirectionRight, changes);
+            return axisChanges(state.stickX, stickSide(event.jaxis.value), DirectionLeft, DirectionRight, changes);
         if (event.jaxis.axis == layout.stickY)
-            return axisChanges(state.stickY, sideOf(event.jaxis.value), DirectionUp, DirectionDown, changes);
+            return axisChanges(state.stickY, stickSide(event.jaxis.value), DirectionUp, DirectionDown, changes);
         return 0;
     case SDL_JOYHATMOTION:
         if (!layout.hatSteers || event.jhat.hat != 0)

@@ -44,6 +44,10 @@ extern const PadLayout browserStandardLayout;
  * (sdl_input.cpp, one for the desktop, one for the browser). */
 const PadLayout &padLayoutInUse();
 
+/* Which side of the centre an axis value leans to: -1, 0 (inside the dead
+ * zone) or +1. */
+int stickSide(Sint16 value);
+
 /* What the stick and the hat hold now, so that each event changes only what
  * it moved: the stick's sides (-1, 0, +1) and the hat's SDL_HAT_ bits. */
 struct PadState {

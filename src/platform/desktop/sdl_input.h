@@ -4,11 +4,20 @@
 #ifndef SWERVE_SDL_INPUT_H
 #define SWERVE_SDL_INPUT_H
 
+#include "shell/platform.h"
+
 /* Called by startInput: keeps event kinds the game never reads out of SDL's
  * queue. */
 void keepUnreadEventsOut();
 
 /* Whether a key bound to the direction is down by SDL's own keyboard state. */
 bool keyStillDown(int direction);
+
+/* Called by startInput after keepUnreadEventsOut: keeps a pad's axis
+ * motion that changes no direction out of SDL's queue (stick_filter.h). */
+void filterPadAxes(PlatformInput &input);
+
+/* The button changes a pad's axis event stands for. */
+int stickChanges(PlatformInput &input, const SDL_Event &event, ButtonChange changes[MaxChangesPerEvent]);
 
 #endif

@@ -3,7 +3,6 @@
 #include "sdl_input.h"
 
 #include "pad.h"
-#include "shell/platform.h"
 
 /* It has no SDL_EventState; which pointer events reach the game is up to
  * the page. */
@@ -14,6 +13,22 @@ void keepUnreadEventsOut() {}
 bool keyStillDown(int) { return true; }
 
 const PadLayout &padLayoutInUse() { return browserStandardLayout; }
+
+/* Its pads take their own path: the page passes on their changes of
+ * direction only. */
+void filterPadAxes(PlatformInput &) {}
+
+int stickChanges(PlatformInput &input, const SDL_Event &event, ButtonChange changes[MaxChangesPerEvent])
+{
+    return padChangesFromEvent(event, *input.padLayout, input.pad, changes);
+}
+
+int missedButtonChanges(PlatformInput &, ButtonChange[MaxChangesPerEvent]) { return 0; }
+
+/* Its canvas keeps its picture. */
+bool eventUncoversWindow(const SDL_Event &) { return false; }
+void beginWaiting() {}
+void endWaiting() {}
 
 /* The page losing the keyboard, or its tab being hidden, come as window
  * events. */

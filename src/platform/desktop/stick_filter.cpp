@@ -1,0 +1,77 @@
+#include "stick_filter.h"
+
+namespace {
+
+struct StickFilter {
+    const PadLayout *layout;
+    PadState *held;       /* the game's */
+    int latestX, latestY; /* the sides by the last axis events SDL saw */
+    bool eventWaiting;    /* one stick event is queued and not yet read */
+};
+
+StickFilter filter = {0, 0, 0, 0, false};
+
+bool gameHoldsLatest() { return filter.latestX == filter.held->stickX && filter.latestY == filter.held->stickY; }
+
+/* SDL's event filter: 1 queues the event, 0 drops it. */
+int SDLCALL filterEvent(const SDL_Event *event)
+{
+    if (event->type != SDL_JOYAXISMOTION)
+        return 1;
+    const int side = stickSide(event->jaxis.value);
+    if (event->jaxis.axis == filter.layout->stickX)
+        filter.latestX = side;
+    else if (event->jaxis.axis == filter.layout->stickY)
+        filter.latestY = side;
+    else
+        return 0;
+    if (filter.eventWaiting || gameHoldsLatest())
+        return 0;
+    filter.eventWaiting = true;
+    return 1;
+}
+
+/* The changes from the game's sides to the latest, through the same
+ * function that reads a single axis event. */
+int changesToLatest(ButtonChange changes[MaxChangesPerEvent])
+{
+    const struct {
+        int axis, side;
+    } axes[] = {{filter.layout->stickX, filter.latestX}, {filter.layout->stickY, filter.latestY}};
+    int count = 0;
+    for (int i = 0; i < 2; ++i) {
+        SDL_Event event;
+        event.type = SDL_JOYAXISMOTION;
+        event.jaxis.type = SDL_JOYAXISMOTION;
+        event.jaxis.which = 0;
+        event.jaxis.axis = static_cast<Uint8>(axes[i].axis);
+        event.jaxis.value = static_cast<Sint16>(axes[i].side * StickDeadZone);
+        count += padChangesFromEvent(event, *filter.layout, *filter.held, changes + count);
+    }
+    return count;
+}
+
+} // namespace
+
+void startStickFilter(const PadLayout &layout, PadState &held)
+{
+    filter.layout = &layout;
+    filter.held = &held;
+    filter.latestX = held.stickX;
+    filter.latestY = held.stickY;
+    filter.eventWaiting = false;
+    SDL_SetEventFilter(filterEvent);
+}
+
+int stickChangesOnRead(ButtonChange changes[MaxChangesPerEvent])
+{
+    filter.eventWaiting = false;
+    return changesToLatest(changes);
+}
+
+int stickChangesMissed(ButtonChange changes[MaxChangesPerEvent])
+{
+    if (!filter.eventWaiting)
+        return 0;
+    return stickChangesOnRead(changes);
+}
