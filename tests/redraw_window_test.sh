@@ -15,38 +15,22 @@ set -euo pipefail
 fixed_seed_game=$(realpath "$1")
 game=$(realpath "$2")
 zero_random=$(realpath "$3")
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+source "$(dirname "$0")/window_helpers.sh"
 
 # ---- Outside Xvfb: tools, pictures, then run the rest on a fresh display.
 if [ -z "${SWERVE_WINDOW_TEST_DISPLAY:-}" ]; then
-    missing=()
-    for tool in xvfb-run xdotool xwininfo import convert display openbox; do
-        command -v "$tool" >/dev/null || missing+=("$tool")
-    done
-    [ ${#missing[@]} -eq 0 ] ||
-        fail "missing ${missing[*]} (Debian packages xvfb, xdotool, x11-utils, imagemagick, openbox; tools/test.sh installs them)"
+    require_tools "xvfb, xdotool, x11-utils, imagemagick, openbox" \
+        xvfb-run xdotool xwininfo import convert display openbox
 
     work=$(mktemp -d /tmp/swerve-redraw-XXXXXX)
     trap 'rm -rf "$work"' EXIT
-    mkdir "$work/img"
-    # Solid pictures in colours that stay exact on a 16-bit screen.
-    solid() { convert -size "$2" "xc:$3" "PNG24:$work/img/$1"; }
-    solid fons.jpg 320x240 '#00FFFF'
-    solid gameover.jpg 320x240 '#FF00FF'
-    solid bola.png 10x10 '#0000FF'
-    solid boles.png 8x8 '#FF0000'
-    for digit in 0 1 2 3 4 5 6 7 8 9; do solid "$digit.png" 15x30 '#000000'; done
-    solid cover.png 640x480 '#FFFF00'
+    draw_solid_pictures "$work/img"
+    convert -size 640x480 'xc:#FFFF00' "PNG24:$work/img/cover.png"
     # LD_PRELOAD splits its value at spaces and colons, which a checkout's
     # path may hold: preload the library through a link in this folder.
     ln -s "$zero_random" "$work/libzero_random.so"
 
-    SWERVE_WINDOW_TEST_DISPLAY=1 xvfb-run -a -s "-screen 0 640x480x24" \
-        bash "$0" "$fixed_seed_game" "$game" "$zero_random" "$work"
+    run_on_fresh_display 640x480 "$fixed_seed_game" "$game" "$zero_random" "$work"
     exit $?
 fi
 
@@ -66,38 +50,8 @@ trap 'kill "${pids[@]}" 2>/dev/null || true' EXIT
 openbox --sm-disable >/dev/null 2>&1 &
 pids+=($!)
 
-# Waits until the condition (a command) holds, for at most 20 s.
-wait_until() {
-    local what=$1
-    shift
-    local deadline=$((SECONDS + 20))
-    until "$@"; do
-        [ $SECONDS -lt $deadline ] || fail "gave up waiting until $what"
-        sleep 0.05
-    done
-}
-
-# The colour of one pixel of the last capture, as #RRGGBB.
-pixel() { convert "$shot" -crop "1x1+$1+$2" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n 1; }
-
-# Whether a pixel is the given #RRGGBB colour, give or take the rounding of
-# the 16-bit screen's conversion to the window's 24 bits.
-is_colour() {
-    local seen want channel
-    seen=$(pixel "$1" "$2")
-    want=$3
-    for channel in 1 3 5; do
-        local a=$((16#${seen:$channel:2})) b=$((16#${want:$channel:2}))
-        [ $((a > b ? a - b : b - a)) -le 8 ] || return 1
-    done
-}
-
-capture() { import -window "$window" "$shot" 2>/dev/null; }
-shows() { capture && "$@"; }
 map_state_is() { xwininfo -id "$window" | grep -q "Map State: $1"; }
 
-# The pause sign: a dark square with two white bars in the playfield's middle.
-paused() { is_colour 200 120 '#202030' && is_colour 188 120 '#FFFFFF' && is_colour 212 120 '#FFFFFF'; }
 # The game-over picture fills the window.
 game_over() { is_colour 5 5 '#FF00FF' && is_colour 200 120 '#FF00FF' && is_colour 314 234 '#FF00FF'; }
 
@@ -105,19 +59,11 @@ start_game() {
     "$@" &
     game_pid=$!
     pids+=($game_pid)
-    window=$(timeout 20 xdotool search --sync --name '^swerve$') || fail "no window named swerve"
-    window=${window%%$'\n'*}
+    window=$(game_window)
     xdotool windowactivate --sync "$window"
 }
 
-quit_game() {
-    xdotool key Escape
-    local deadline=$((SECONDS + 20))
-    while kill -0 "$game_pid" 2>/dev/null; do
-        [ $SECONDS -lt $deadline ] || fail "the game did not end after Escape"
-        sleep 0.05
-    done
-}
+quit_game() { quit_with_escape "$game_pid"; }
 
 # Minimises the window and restores it; the picture must come back.
 minimise_and_restore() {

@@ -14,20 +14,11 @@ set -euo pipefail
 
 game=$(realpath "$1")
 zero_random=$(realpath -s "$2") # keeps a link as it is
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+source "$(dirname "$0")/window_helpers.sh"
 
 # ---- Outside Xvfb: tools, pictures, then run the rest on a fresh display.
 if [ -z "${SWERVE_WINDOW_TEST_DISPLAY:-}" ]; then
-    missing=()
-    for tool in xvfb-run xdotool import convert; do
-        command -v "$tool" >/dev/null || missing+=("$tool")
-    done
-    [ ${#missing[@]} -eq 0 ] ||
-        fail "missing ${missing[*]} (Debian packages xvfb, xdotool, imagemagick; tools/test.sh installs them)"
+    require_tools "xvfb, xdotool, imagemagick" xvfb-run xdotool import convert
 
     work=$(mktemp -d /tmp/swerve-rough-start-XXXXXX)
     trap 'rm -rf "$work"' EXIT
@@ -49,14 +40,14 @@ if [ -z "${SWERVE_WINDOW_TEST_DISPLAY:-}" ]; then
         head -c $(($(stat -c %s "$work/img/$picture") / 2)) "$work/img/$picture" >"$work/img/damaged-$picture"
     done
 
-    SWERVE_WINDOW_TEST_DISPLAY=1 xvfb-run -a -s "-screen 0 640x480x24" \
-        bash "$0" "$game" "$work/libzero_random.so" "$work"
+    run_on_fresh_display 640x480 "$game" "$work/libzero_random.so" "$work"
     exit $?
 fi
 
 # ---- Inside Xvfb.
 work=$3
 cd "$work"
+shot=$work/shot.png
 
 unset SDL_VIDEODRIVER
 export SDL_AUDIODRIVER=dummy SDL12COMPAT_WINDOW_SCALING=1
@@ -79,62 +70,33 @@ damage() {
     done
 }
 
-# Whether a #RRGGBB colour is near another: the 16-bit screen may round a
-# channel by a few steps.
-near() {
-    local channel
-    for channel in 1 3 5; do
-        local a=$((16#${1:$channel:2})) b=$((16#${2:$channel:2}))
-        [ $((a > b ? a - b : b - a)) -le 8 ] || return 1
-    done
-}
-
 # Whether the window shows the first game-over screen. Its top-left pixel,
 # outside the playfield, is black until the game's first flip, which is that
 # screen's: then the game-over picture (#FF00FF) or, without it, the
 # background around the frame (#00FFFF).
-game_over_shows() {
-    local seen
-    import -window "$1" "$work/shot.png" || return 1
-    seen=$(convert "$work/shot.png" -crop 1x1+0+0 -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n 1)
-    [ -n "$seen" ] && { near "$seen" '#FF00FF' || near "$seen" '#00FFFF'; }
-}
+game_over_shows() { is_colour 0 0 '#FF00FF' || is_colour 0 0 '#00FFFF'; }
 
 libpng_lines() { grep -c '^libpng ' "$1" || true; }
+more_libpng_lines() { [ "$(libpng_lines "$1")" -gt "$2" ]; }
 
 # Plays the started game: a few game overs, each followed by Return for the
 # next game, then Escape, which must end it with status 0. Given the file
 # that holds the game's standard error, and with gameover.jpg damaged, each
 # Return must make the PNG library complain again.
 play_and_quit() {
-    local what=$1 errors=${2:-} window status=0 deadline before
-    window=$(timeout 20 xdotool search --sync --name '^swerve$' | head -n 1) ||
-        fail "$what: no window named swerve"
+    local what=$1 errors=${2:-} before
+    window=$(game_window)
     xdotool windowfocus --sync "$window"
-    deadline=$((SECONDS + 20))
-    until game_over_shows "$window"; do
-        [ $SECONDS -lt $deadline ] || fail "$what: the game-over screen never showed"
-        sleep 0.1
-    done
+    wait_until "the game-over screen shows ($what)" shows game_over_shows
     for _ in 1 2 3; do
         [ -n "$errors" ] && before=$(libpng_lines "$errors")
         xdotool key Return
         [ -n "$errors" ] || continue
-        deadline=$((SECONDS + 20))
-        until [ "$(libpng_lines "$errors")" -gt "$before" ]; do
-            [ $SECONDS -lt $deadline ] || fail "$what: Return did not start a game that loaded the game-over picture again"
-            sleep 0.05
-        done
+        wait_until "Return starts a game that loads the game-over picture again ($what)" \
+            more_libpng_lines "$errors" "$before"
     done
-    xdotool key Escape
-    for _ in $(seq 50); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$pid" 2>/dev/null && fail "$what: the game did not end after Escape"
-    wait "$pid" || status=$?
+    quit_with_escape "$pid"
     pid=
-    [ $status -eq 0 ] || fail "$what: the game ended with status $status"
 }
 
 for picture in bola.png gameover.jpg; do

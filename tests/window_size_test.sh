@@ -7,11 +7,7 @@
 # opens, the only moment sdl12-compat takes the scale from.
 #   window_size_test.sh PATH-TO-GAME PATH-TO-STARTUP-CALLS-PROBE
 set -euo pipefail
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+source "$(dirname "$0")/window_helpers.sh"
 
 # ---- Inside Xvfb: start the game, print its window's size, end it.
 if [ "${1:-}" = measure ]; then
@@ -20,19 +16,14 @@ if [ "${1:-}" = measure ]; then
     trap '[ -z "$game_pid" ] || kill "$game_pid" 2>/dev/null || true' EXIT
     "$game" &
     game_pid=$!
-    window=$(timeout 20 xdotool search --sync --name '^swerve$' | head -n 1) || fail "no window named swerve"
+    window=$(game_window)
     xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'
     exit 0
 fi
 
 game=$(realpath "$1")
 probe=$(realpath "$2")
-missing=()
-for tool in xvfb-run xdotool xwininfo; do
-    command -v "$tool" >/dev/null || missing+=("$tool")
-done
-[ ${#missing[@]} -eq 0 ] ||
-    fail "missing ${missing[*]} (Debian packages xvfb, xdotool, x11-utils; tools/test.sh installs them)"
+require_tools "xvfb, xdotool, x11-utils" xvfb-run xdotool xwininfo
 
 unset SDL_VIDEODRIVER SDL12COMPAT_WINDOW_SCALING
 export SDL_AUDIODRIVER=dummy

@@ -13,10 +13,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+source tests/window_helpers.sh
 
 # ---- Inside Xvfb: the installed game, from a folder without img/.
 if [ "${1:-}" = play-installed ]; then
@@ -37,25 +34,13 @@ if [ "${1:-}" = play-installed ]; then
     # Waits for the game's window and focuses it; prints its id.
     find_window() {
         local window
-        window=$(timeout 20 xdotool search --sync --name '^swerve$' | head -n 1) || fail "no window named swerve"
+        window=$(game_window)
         xdotool windowfocus --sync "$window"
-        sleep 0.5
         echo "$window"
     }
-    # Escape ends the game. Started by this shell, it must end with status
-    # 0, as away from the console; started by the launcher, it is not this
-    # shell's child ("not-ours") and only its end can be seen.
-    quit_with_escape() {
-        xdotool key Escape
-        for _ in $(seq 50); do
-            kill -0 "$game_pid" 2>/dev/null || break
-            sleep 0.1
-        done
-        kill -0 "$game_pid" 2>/dev/null && fail "the game did not end after Escape"
-        local status=0
-        [ "${1:-}" = not-ours ] || wait "$game_pid" || status=$?
+    quit_game() {
+        quit_with_escape "$game_pid" "$@"
         game_pid=
-        [ $status -eq 0 ] || fail "the game ended with status $status"
     }
 
     # The pictures as the installed game has them, decoded the same way.
@@ -77,13 +62,12 @@ if [ "${1:-}" = play-installed ]; then
     SDL12COMPAT_WINDOW_SCALING=1 /usr/games/swerve 2>"$work/errors" &
     game_pid=$!
     window=$(find_window)
-    capture() { import -window "$window" "$shot" && convert "$shot" -depth 8 "$work/shot.txt"; }
-    capture
+    capture() { import -window "$window" "$shot" 2>/dev/null && convert "$shot" -depth 8 "$work/shot.txt"; }
+    wait_until "the game's first frame shows" shows drawn 100 100
     # A ball may have hit at once: then the next game.
-    if ! close "$(colour_in "$work/shot.txt" 100 100)" '#FFFFFF'; then
+    if ! is_colour 100 100 '#FFFFFF'; then
         xdotool key Return
-        sleep 0.3
-        capture
+        wait_until "Return starts the next game" shows is_colour 100 100 '#FFFFFF'
     fi
 
     # The background around the playfield is the installed fons.jpg.
@@ -108,7 +92,7 @@ if [ "${1:-}" = play-installed ]; then
     [ "$blue" -ge 20 ] || fail "no player ball in the playfield ($blue blue pixels)"
     [ "$red" -ge 10 ] || fail "no enemy ball in the playfield ($red red pixels)"
 
-    quit_with_escape
+    quit_game
     [ ! -s "$work/errors" ] || fail "the game said: $(cat "$work/errors")"
 
     window_size() { xwininfo -id "$1" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
@@ -122,13 +106,13 @@ if [ "${1:-}" = play-installed ]; then
     game_pid=$(xdotool getwindowpid "$window")
     size=$(window_size "$window")
     [ "$size" = 960x720 ] || fail "the menu entry opened a $size window, not 960x720"
-    quit_with_escape not-ours
+    quit_game not-ours
     wait $launcher || true
     swerve 2>"$work/errors" &
     game_pid=$!
     size=$(window_size "$(find_window)")
     [ "$size" = 960x720 ] || fail "swerve from a terminal opened a $size window, not 960x720"
-    quit_with_escape
+    quit_game
     [ ! -s "$work/errors" ] || fail "the game said: $(cat "$work/errors")"
     echo "the installed game drew its pictures and quit"
     exit 0

@@ -3,13 +3,16 @@
 # given) of an untouched game in headless Chromium and in the desktop build
 # under Xvfb, RUNS times each (3 unless set), alternating, and prints the
 # frames per second of both, their ratio (medians), the time from navigation
-# to the browser's first frame, and the site's size. A measurement, not a
+# to the browser's first frame, and the site's size; then the browser
+# again with its CPU slowed SLOWDOWN times (4 unless set; 4 stands for a
+# mid-range phone), against the same desktop figures. A measurement, not a
 # test: the machine's load moves the figures.
 #   bash tools/web-bench.sh [FRAMES]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 frames=${1:-1000}
 runs=${RUNS:-3}
+slowdown=${SLOWDOWN:-4}
 
 bash tools/install-deps.sh play web browser test
 bash tools/web.sh build >/dev/null
@@ -32,6 +35,8 @@ desktop() {
 }
 for run in $(seq "$runs"); do
     node tests/browser/bench.js build-web/site "$frames" | tee -a "$out/browser" | sed "s/^/browser $run: /"
+    node tests/browser/bench.js build-web/site "$frames" "$slowdown" | tee -a "$out/slow" |
+        sed "s/^/browser, CPU slowed ${slowdown}x $run: /"
     # In a window of the console's size (DESKTOP_SCALE=3 gives tools/play.sh's
     # window, which Xvfb scales in software at several ms a frame).
     desktop env SDL12COMPAT_WINDOW_SCALING="${DESKTOP_SCALE:-1}" SDL12COMPAT_SCALE_METHOD=nearest \
@@ -42,15 +47,17 @@ done
 
 median() { grep -o "$1" | grep -o '^[0-9.]*' | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 fps() { median '[0-9.]* frames per second' <"$out/$1"; }
-browser=$(fps browser)
-first=$(median '[0-9]* ms after' <"$out/browser")
 bytes=$(du -sb build-web/site | cut -f1)
 echo
 echo "median of $runs runs of $frames frames:"
-for reference in desktop bare; do
-    awk -v b="$browser" -v d="$(fps $reference)" -v name="$reference" 'BEGIN {
-        printf "browser %.2f fps, %s %.2f fps, browser / desktop %.3f\n", b,
-            name == "bare" ? "desktop without a display" : "desktop under Xvfb", d, b / d }'
+for browser in browser slow; do
+    for reference in desktop bare; do
+        awk -v b="$(fps $browser)" -v d="$(fps $reference)" -v name="$reference" \
+            -v label="$([ $browser = slow ] && echo "browser, CPU slowed ${slowdown}x" || echo browser)" 'BEGIN {
+            printf "%s %.2f fps, %s %.2f fps, browser / desktop %.3f\n", label, b,
+                name == "bare" ? "desktop without a display" : "desktop under Xvfb", d, b / d }'
+    done
 done
-echo "first frame in the browser: $first ms after navigation"
+echo "first frame in the browser: $(median '[0-9]* ms after' <"$out/browser") ms after navigation;" \
+     "CPU slowed ${slowdown}x: $(median '[0-9]* ms after' <"$out/slow") ms"
 echo "site: $bytes bytes ($(cd build-web/site && echo *))"

@@ -3,6 +3,8 @@
 # build-web/site/ with Debian's Emscripten, and serves it on 127.0.0.1:
 #   bash tools/web.sh         build and serve (PORT=8080 by default)
 #   bash tools/web.sh build   only build
+#   bash tools/web.sh zip     build, then pack the site for web game hosts
+#                             into build-web/swerve-web.zip
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh web
@@ -15,4 +17,9 @@ cmake --build build-web -j "$(nproc)"
 echo "The site is in build-web/site/ ($(du -sb build-web/site | cut -f1) bytes)."
 
 [ "${1:-}" = build ] && exit 0
+if [ "${1:-}" = zip ]; then
+    python3 tools/zip_site.py build-web/site build-web/swerve-web.zip
+    echo "The zip for game hosts is build-web/swerve-web.zip ($(du -b build-web/swerve-web.zip | cut -f1) bytes)."
+    exit 0
+fi
 exec node tools/serve_site.js build-web/site "${PORT:-8080}"

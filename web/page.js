@@ -10,7 +10,7 @@
   var message = document.getElementById('message');
   var restart = document.getElementById('restart');
 
-  var game = null; // files of the game, loaded once: {wasm, data}
+  var game = null; // the game, loaded once: {code (compiled), data}
   var state = 'loading'; // loading, running, ended or failed
 
   // ---- Words on the page ----
@@ -105,13 +105,28 @@
     });
   }
 
-  // The game's code is checked once here, not at each run's start.
+  // The game's code is checked and compiled once here, not at each run's
+  // start: every run is an instance of the one compiled module, so runs
+  // share its machine code instead of each keeping a compiled copy.
   function loadWasm(file) {
     return load(file).then(function (bytes) {
       if (!WebAssembly.validate(bytes))
         throw new FileProblem(file, 'damaged', 'not WebAssembly: ' + beginningOf(bytes));
-      return bytes;
+      return WebAssembly.compile(bytes).catch(function (error) {
+        throw new FileProblem(file, 'damaged', describe(error));
+      });
     });
+  }
+
+  // Emscripten's hook for making the instance itself: from the compiled
+  // module, with the imports this run's instance of the game provides.
+  function instantiateGame(imports, receiveInstance) {
+    WebAssembly.instantiate(game.code, imports).then(function (instance) {
+      receiveInstance(instance, game.code);
+    }, function (error) {
+      fail('swerve could not start. Reload the page to try again.', describe(error));
+    });
+    return {}; // the exports come through receiveInstance
   }
 
   // The game's script makes createSwerve. A script that is cut short, empty
@@ -195,8 +210,10 @@
   // ---- The screen ----
 
   // The largest whole number of device pixels per game pixel that fits the
-  // window, but no more than three CSS pixels' worth; in full screen, the
-  // largest that fits the screen.
+  // room the page leaves the game: its column, less the words above and
+  // below it, beside or above the touch controls. In a window it is no more
+  // than three CSS pixels' worth; on a touch screen the page is the game's,
+  // and in full screen the game alone fills the screen.
   function fitScreen() {
     var ratio = window.devicePixelRatio || 1;
     var room, scale;
@@ -204,16 +221,21 @@
       room = Math.min(screen.clientWidth / GameWidth, screen.clientHeight / GameHeight) * ratio;
       scale = Math.max(1, Math.floor(room));
     } else {
-      var other = 16; // the page's padding
-      Array.prototype.forEach.call(screen.parentNode.children, function (element) {
-        if (element !== screen && element.offsetHeight) other += element.offsetHeight + 8;
+      var column = screen.parentNode, box = column.getBoundingClientRect();
+      var gap = parseFloat(getComputedStyle(column).rowGap) || 0;
+      var height = box.height;
+      Array.prototype.forEach.call(column.children, function (element) {
+        if (element !== screen && element.offsetHeight) height -= element.offsetHeight + gap;
       });
-      room = Math.min((window.innerWidth - 16) / GameWidth,
-                      (window.innerHeight - other) / GameHeight) * ratio;
-      scale = Math.max(1, Math.min(Math.round(DefaultScale * ratio), Math.floor(room)));
+      room = Math.min(box.width / GameWidth, height / GameHeight) * ratio;
+      var most = isTouchLayout() ? Infinity : Math.round(DefaultScale * ratio);
+      scale = Math.max(1, Math.min(most, Math.floor(room)));
     }
     screen.style.setProperty('--screen-width', GameWidth * scale / ratio + 'px');
     screen.style.setProperty('--screen-height', GameHeight * scale / ratio + 'px');
+  }
+  function isTouchLayout() {
+    return document.documentElement.classList.contains('touch');
   }
 
   // The device pixels per CSS pixel change without a resize when the
@@ -242,16 +264,22 @@
     return !modifiers && ((event.key === 'F11' && !event.altKey && !event.shiftKey) ||
                           (event.key === 'Enter' && event.altKey));
   }
-  function toggleFullScreen(event) {
+  function toggleFullScreenByKey(event) {
     if (!document.fullscreenEnabled || !screen.requestFullscreen) return;
     event.preventDefault();
-    if (event.repeat) return;
-    var change = document.fullscreenElement ? document.exitFullscreen() : screen.requestFullscreen();
+    if (!event.repeat) toggleFullScreen();
+  }
+  // On a touch screen the whole page goes full screen, so that its controls
+  // stay under the player's thumbs.
+  function toggleFullScreen() {
+    if (!document.fullscreenEnabled) return;
+    var element = isTouchLayout() ? document.documentElement : screen;
+    var change = document.fullscreenElement ? document.exitFullscreen() : element.requestFullscreen();
     change.catch(function () {}); // refused: the game plays on in the page
   }
-  // The page's words and its button are not in full screen.
+  // The page's words and its button are not in the game's full screen.
   function leaveFullScreen() {
-    if (document.fullscreenElement) document.exitFullscreen().catch(function () {});
+    if (document.fullscreenElement === screen) document.exitFullscreen().catch(function () {});
   }
 
   // In full screen a browser keeps Escape to leave it. Where it lets the
@@ -376,7 +404,7 @@
 
   function onKeyDown(event) {
     if (isFullScreenKey(event)) {
-      toggleFullScreen(event);
+      toggleFullScreenByKey(event);
       return;
     }
     if (isBrowserShortcut(event)) return;
@@ -402,6 +430,23 @@
     if (!isPressedInGame(key)) return;
     event.preventDefault();
     releaseGameKey(key);
+  }
+
+  // The touch controls (touch.js) press and release the game's keys as the
+  // keyboard does, through the same two functions.
+  var TouchKeys = {
+    ArrowUp: {key: 'ArrowUp', keyCode: 38}, ArrowDown: {key: 'ArrowDown', keyCode: 40},
+    ArrowLeft: {key: 'ArrowLeft', keyCode: 37}, ArrowRight: {key: 'ArrowRight', keyCode: 39},
+    Enter: {key: 'Enter', keyCode: 13}, Escape: {key: 'Escape', keyCode: 27}, KeyP: {key: 'p', keyCode: 80},
+  };
+  function pressKeyByTouch(code, pressed) {
+    var event = {
+      code: code, key: TouchKeys[code].key, keyCode: TouchKeys[code].keyCode, location: 0,
+      repeat: false, ctrlKey: false, altKey: false, metaKey: false, shiftKey: false,
+      target: null, preventDefault: function () {},
+    };
+    if (pressed) onKeyDown(event);
+    else onKeyUp(event);
   }
 
   // ---- Pads ----
@@ -485,7 +530,7 @@
       createSwerve({
         canvas: canvas,
         keyboardListeningElement: keyListeningElementFor(run),
-        wasmBinary: game.wasm,
+        instantiateWasm: instantiateGame,
         getPreloadedPackage: preloadedData,
         print: function (text) { console.log(text); },
         printErr: onGameError,
@@ -513,7 +558,7 @@
   function loadGame() {
     Promise.all([loadWasm('swerve.wasm'), load('swerve.data'), loadScript('swerve.js')])
       .then(function (files) {
-        game = {wasm: files[0], data: files[1]};
+        game = {code: files[0], data: files[1]};
         start();
       }, function (error) {
         if (error instanceof FileProblem) failOn(error);
@@ -526,7 +571,10 @@
   window.addEventListener('blur', forgetHeldDirections);
   restart.addEventListener('click', start);
   window.addEventListener('resize', fitScreen);
+  window.addEventListener('orientationchange', fitScreen);
+  if (window.visualViewport) window.visualViewport.addEventListener('resize', fitScreen);
   document.addEventListener('fullscreenchange', onFullScreenChange);
+  swerveTouch.attach({pressKey: pressKeyByTouch, toggleFullScreen: toggleFullScreen, layoutChanged: fitScreen});
   window.addEventListener('error', onPageError);
   sayHowEscapeWorksInFullScreen();
   watchPixelRatio();

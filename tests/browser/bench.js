@@ -1,19 +1,24 @@
 // The web build's pace in headless Chromium: the time from navigation to
 // the first frame, then the rate of the next FRAMES frames (1000 unless
-// given), with nobody at the keys. tools/web-bench.sh runs it beside the
-// desktop game.
-//   node bench.js SITE-FOLDER [FRAMES]
+// given), with nobody at the keys. SLOWDOWN (1 unless given) slows the
+// page's CPU that many times (CDP Emulation.setCPUThrottlingRate; 4 stands
+// for a mid-range phone). tools/web-bench.sh runs it beside the desktop game.
+//   node bench.js SITE-FOLDER [FRAMES [SLOWDOWN]]
 'use strict';
 const {fail, startBrowser, openGame} = require('./harness.js');
 
-const [site, framesArgument = '1000'] = process.argv.slice(2);
+const [site, framesArgument = '1000', slowdownArgument = '1'] = process.argv.slice(2);
 const frames = Number(framesArgument);
-if (!site || !(frames > 0 && frames < 2000)) fail('usage: node bench.js SITE [FRAMES below 2000]');
+const slowdown = Number(slowdownArgument);
+if (!site || !(frames > 0 && frames < 2000) || !(slowdown >= 1))
+  fail('usage: node bench.js SITE [FRAMES below 2000 [SLOWDOWN]]');
 
 async function main() {
   const {browser, url, close} = await startBrowser(site);
   try {
-    const page = await openGame(browser, url);
+    const page = await openGame(browser, url, {serviceWorker: true}); // as a first visit
+    if (slowdown > 1)
+      await (await page.createCDPSession()).send('Emulation.setCPUThrottlingRate', {rate: slowdown});
     await page.goto(url);
     await page.waitForFunction((n) => window.swerveProbe.frameTimes.length > n,
                                {timeout: 30000 + frames * 50, polling: 100}, frames);

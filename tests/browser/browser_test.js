@@ -7,140 +7,14 @@
 // Escape 20 ms after Enter, words that stay).
 //   node browser_test.js SITE-FOLDER [--screenshot FILE]
 'use strict';
-const fs = require('fs');
 const path = require('path');
-const {fail, startBrowser, openGame, serveDamagedSite} = require('./harness.js');
+const {
+  fail, startBrowser, openGame, serveDamagedSite, WaitMs, loadReferences, look, isGameOver, isPlay,
+  waitFor, waitInPage, waitForPlay, framesPass,
+} = require('./harness.js');
 
 const [site, option, screenshotFile] = process.argv.slice(2);
 if (!site || (option && option !== '--screenshot')) fail('usage: node browser_test.js SITE [--screenshot FILE]');
-
-const WaitMs = 30000;
-const imgDir = path.join(__dirname, '..', '..', 'img');
-
-// Decodes the background and the game-over picture in the page, with the
-// same decoder the game's pictures go through, for comparison.
-async function loadReferences(page) {
-  const dataUrl = (name) => 'data:image/jpeg;base64,' + fs.readFileSync(path.join(imgDir, name)).toString('base64');
-  await page.evaluate(async (background, gameOver) => {
-    async function decode(url) {
-      const image = new Image();
-      image.src = url;
-      await image.decode();
-      const canvas = document.createElement('canvas');
-      canvas.width = 320;
-      canvas.height = 240;
-      const context = canvas.getContext('2d');
-      context.drawImage(image, 0, 0);
-      return context.getImageData(0, 0, 320, 240).data;
-    }
-    window.swerveReference = {background: await decode(background), gameOver: await decode(gameOver)};
-  }, dataUrl('fons.jpg'), dataUrl('gameover.jpg'));
-}
-
-// Reads the canvas (or a run's kept first frame, or a frame of the probe's
-// trail: {trail: frame number}) back in the page: how much
-// of the screen is the game-over picture, of the playfield is white, of the
-// border right of the score panel is the background; the player's box (its
-// blue pixels) and the red enemy pixel nearest to the player's centre.
-function lookAt(which) {
-  const probe = window.swerveProbe, reference = window.swerveReference;
-  let pixels;
-  if (which === 'screen') {
-    const canvas = document.querySelector('#screen canvas');
-    if (!canvas) return null;
-    pixels = canvas.getContext('2d').getImageData(0, 0, 320, 240).data;
-  } else if (typeof which === 'number') {
-    pixels = probe.firstFrames[which].pixels;
-  } else {
-    const kept = probe.trail && probe.trail.find((entry) => entry.frame === which.trail);
-    if (!kept) return null;
-    pixels = kept.pixels;
-  }
-  const like = (picture, i) => Math.abs(pixels[i] - picture[i]) <= 3 &&
-      Math.abs(pixels[i + 1] - picture[i + 1]) <= 3 && Math.abs(pixels[i + 2] - picture[i + 2]) <= 3;
-  const inField = (x, y) => x >= 85 && x < 315 && y >= 5 && y < 235;
-  let gameOver = 0, border = 0, borderTotal = 0, white = 0;
-  let player = null;
-  const red = [];
-  for (let y = 0; y < 240; ++y) {
-    for (let x = 0; x < 320; ++x) {
-      const i = (y * 320 + x) * 4, r = pixels[i], g = pixels[i + 1], b = pixels[i + 2];
-      if (like(reference.gameOver, i)) gameOver += 1;
-      if (!inField(x, y)) {
-        if (x >= 85) {
-          borderTotal += 1;
-          if (like(reference.background, i)) border += 1;
-        }
-        continue;
-      }
-      if (r === 255 && g === 255 && b === 255) {
-        white += 1;
-      } else if (b > r + 40 && b > g + 20) {
-        if (!player) player = {left: x, top: y, right: x, bottom: y};
-        player.left = Math.min(player.left, x);
-        player.right = Math.max(player.right, x);
-        player.bottom = y;
-      } else if (r > b + 40 && r > g + 30) {
-        red.push([x, y]);
-      }
-    }
-  }
-  let enemy = null;
-  if (player) {
-    const cx = (player.left + player.right) / 2, cy = (player.top + player.bottom) / 2;
-    let best = Infinity;
-    for (const [x, y] of red) {
-      const d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
-      if (d < best) { best = d; enemy = {x, y}; }
-    }
-  }
-  return {
-    frames: probe.frames,
-    gameOver: gameOver / (320 * 240),
-    white: white / (230 * 230),
-    border: border / borderTotal,
-    player,
-    enemy,
-  };
-}
-
-const look = (page, which = 'screen') => page.evaluate(lookAt, which);
-const isGameOver = (seen) => seen && seen.gameOver > 0.95;
-const isPlay = (seen) => seen && !isGameOver(seen) && seen.white > 0.9 && seen.border > 0.99 && seen.player;
-
-async function waitFor(what, check, timeoutMs = WaitMs) {
-  const deadline = Date.now() + timeoutMs;
-  for (;;) {
-    const result = await check();
-    if (result) return result;
-    if (Date.now() > deadline) fail(`timed out waiting for ${what}`);
-    await new Promise((resolve) => setTimeout(resolve, 20));
-  }
-}
-
-async function waitInPage(page, what, condition, argument) {
-  try {
-    await page.waitForFunction(condition, {timeout: WaitMs, polling: 20}, argument);
-  } catch (error) {
-    fail(`timed out waiting for ${what}`);
-  }
-}
-
-async function waitForPlay(page) {
-  return waitFor('a game in play', async () => { const seen = await look(page); return isPlay(seen) && seen; });
-}
-
-// Waits until the game has run `count` more frames; false if it stopped
-// running them (a game over waits for a key, and runs no frames).
-async function framesPass(page, count) {
-  const target = (await page.evaluate(() => window.swerveProbe.frames)) + count;
-  try {
-    await page.waitForFunction((n) => window.swerveProbe.frames >= n, {timeout: 5000, polling: 20}, target);
-    return true;
-  } catch (error) {
-    return false;
-  }
-}
 
 // A run's first frame, as the game presented it: white playfield, the
 // background around it, a player on the field.

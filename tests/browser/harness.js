@@ -22,7 +22,8 @@ function loadPuppeteer() {
   }
 }
 
-// Starts the server and the browser; close() stops both.
+// Starts the server and the browser; close() stops both. The server is
+// there for tests that take the site off the network.
 async function startBrowser(site) {
   if (!fs.existsSync(path.join(site, 'index.html')))
     fail(`no site in ${site}: build it with \`bash tools/web.sh build\``);
@@ -41,7 +42,7 @@ async function startBrowser(site) {
            `--user-data-dir=${profile}`],
   });
   return {
-    browser, url,
+    browser, url, server,
     async close() {
       await browser.close();
       server.close();
@@ -63,7 +64,14 @@ function canvasProbe(fixedNow) {
   Date.now = () => fixedNow;
   const probe = window.swerveProbe = {
     frames: 0, frameTimes: [], firstFrames: [], canvas: null, arrowKeys: [], keyFrames: [], trail: null,
+    pointerFrames: [],
   };
+  // How many frames had run when each finger went down, moved or lifted.
+  for (const type of ['pointerdown', 'pointermove', 'pointerup', 'pointercancel']) {
+    window.addEventListener(type, (event) => {
+      probe.pointerFrames.push({type, frame: probe.frames, at: performance.now()});
+    }, true);
+  }
   // Whether the page kept each arrow key from scrolling it.
   window.addEventListener('keydown', (event) => {
     if (/^Arrow/.test(event.key)) probe.arrowKeys.push(event.defaultPrevented);
@@ -94,10 +102,17 @@ function canvasProbe(fixedNow) {
   };
 }
 
-async function openGame(browser, url, {width = 1100, height = 900} = {}) {
+// A new tab with the probe, in a window of the given size; the other fields
+// go to puppeteer's setViewport (a phone: deviceScaleFactor, isMobile,
+// hasTouch, isLandscape). Unless serviceWorker is set, the page's browser
+// offers no service workers, so that no worker of the site comes between
+// the page and the test's own handling of its requests; the offline test
+// and the benchmark ask for one.
+async function openGame(browser, url, {width = 1100, height = 900, serviceWorker = false, ...device} = {}) {
   const page = await browser.newPage();
-  await page.setViewport({width, height});
+  await page.setViewport({width, height, ...device});
   await page.evaluateOnNewDocument(canvasProbe, FixedNow);
+  if (!serviceWorker) await page.evaluateOnNewDocument(() => { delete Navigator.prototype.serviceWorker; });
   page.on('pageerror', (error) => console.error(`page error: ${error.message}`));
   return page;
 }
@@ -121,4 +136,137 @@ async function serveDamagedSite(site, file, damage) {
   };
 }
 
-module.exports = {fail, startBrowser, openGame, serveDamagedSite};
+// Reading the game back from the page, and waiting on it.
+
+const WaitMs = 30000;
+const imgDir = path.join(__dirname, '..', '..', 'img');
+
+// Decodes the background and the game-over picture in the page, with the
+// same decoder the game's pictures go through, for comparison.
+async function loadReferences(page) {
+  const dataUrl = (name) => 'data:image/jpeg;base64,' + fs.readFileSync(path.join(imgDir, name)).toString('base64');
+  await page.evaluate(async (background, gameOver) => {
+    async function decode(url) {
+      const image = new Image();
+      image.src = url;
+      await image.decode();
+      const canvas = document.createElement('canvas');
+      canvas.width = 320;
+      canvas.height = 240;
+      const context = canvas.getContext('2d');
+      context.drawImage(image, 0, 0);
+      return context.getImageData(0, 0, 320, 240).data;
+    }
+    window.swerveReference = {background: await decode(background), gameOver: await decode(gameOver)};
+  }, dataUrl('fons.jpg'), dataUrl('gameover.jpg'));
+}
+
+// Reads the canvas (or a run's kept first frame, or a frame of the probe's
+// trail: {trail: frame number}) back in the page: how much
+// of the screen is the game-over picture, of the playfield is white, of the
+// border right of the score panel is the background; the player's box (its
+// blue pixels) and the red enemy pixel nearest to the player's centre.
+function lookAt(which) {
+  const probe = window.swerveProbe, reference = window.swerveReference;
+  let pixels;
+  if (which === 'screen') {
+    const canvas = document.querySelector('#screen canvas');
+    if (!canvas) return null;
+    pixels = canvas.getContext('2d').getImageData(0, 0, 320, 240).data;
+  } else if (typeof which === 'number') {
+    pixels = probe.firstFrames[which].pixels;
+  } else {
+    const kept = probe.trail && probe.trail.find((entry) => entry.frame === which.trail);
+    if (!kept) return null;
+    pixels = kept.pixels;
+  }
+  const like = (picture, i) => Math.abs(pixels[i] - picture[i]) <= 3 &&
+      Math.abs(pixels[i + 1] - picture[i + 1]) <= 3 && Math.abs(pixels[i + 2] - picture[i + 2]) <= 3;
+  const inField = (x, y) => x >= 85 && x < 315 && y >= 5 && y < 235;
+  let gameOver = 0, border = 0, borderTotal = 0, white = 0;
+  let player = null;
+  const red = [];
+  for (let y = 0; y < 240; ++y) {
+    for (let x = 0; x < 320; ++x) {
+      const i = (y * 320 + x) * 4, r = pixels[i], g = pixels[i + 1], b = pixels[i + 2];
+      if (like(reference.gameOver, i)) gameOver += 1;
+      if (!inField(x, y)) {
+        if (x >= 85) {
+          borderTotal += 1;
+          if (like(reference.background, i)) border += 1;
+        }
+        continue;
+      }
+      if (r === 255 && g === 255 && b === 255) {
+        white += 1;
+      } else if (b > r + 40 && b > g + 20) {
+        if (!player) player = {left: x, top: y, right: x, bottom: y};
+        player.left = Math.min(player.left, x);
+        player.right = Math.max(player.right, x);
+        player.bottom = y;
+      } else if (r > b + 40 && r > g + 30) {
+        red.push([x, y]);
+      }
+    }
+  }
+  let enemy = null;
+  if (player) {
+    const cx = (player.left + player.right) / 2, cy = (player.top + player.bottom) / 2;
+    let best = Infinity;
+    for (const [x, y] of red) {
+      const d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+      if (d < best) { best = d; enemy = {x, y}; }
+    }
+  }
+  return {
+    frames: probe.frames,
+    gameOver: gameOver / (320 * 240),
+    white: white / (230 * 230),
+    border: border / borderTotal,
+    player,
+    enemy,
+  };
+}
+
+const look = (page, which = 'screen') => page.evaluate(lookAt, which);
+const isGameOver = (seen) => seen && seen.gameOver > 0.95;
+const isPlay = (seen) => seen && !isGameOver(seen) && seen.white > 0.9 && seen.border > 0.99 && seen.player;
+
+async function waitFor(what, check, timeoutMs = WaitMs) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const result = await check();
+    if (result) return result;
+    if (Date.now() > deadline) fail(`timed out waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+}
+
+async function waitInPage(page, what, condition, argument) {
+  try {
+    await page.waitForFunction(condition, {timeout: WaitMs, polling: 20}, argument);
+  } catch (error) {
+    fail(`timed out waiting for ${what}`);
+  }
+}
+
+async function waitForPlay(page) {
+  return waitFor('a game in play', async () => { const seen = await look(page); return isPlay(seen) && seen; });
+}
+
+// Waits until the game has run `count` more frames; false if it stopped
+// running them (a game over waits for a key, and runs no frames).
+async function framesPass(page, count) {
+  const target = (await page.evaluate(() => window.swerveProbe.frames)) + count;
+  try {
+    await page.waitForFunction((n) => window.swerveProbe.frames >= n, {timeout: 5000, polling: 20}, target);
+    return true;
+  } catch (error) {
+    return false;
+  }
+}
+
+module.exports = {
+  fail, startBrowser, openGame, serveDamagedSite, FixedNow, canvasProbe, WaitMs,
+  loadReferences, lookAt, look, isGameOver, isPlay, waitFor, waitInPage, waitForPlay, framesPass,
+};

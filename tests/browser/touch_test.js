@@ -1,0 +1,562 @@
+// The page on phones and tablets, in Chromium's device emulation, with
+// touches sent through CDP (one touch point per finger): the layout in each
+// size and after rotating, steering by touch, a second finger, the buttons,
+// no zoom or scroll, no controls on a desktop without touch, and runs that
+// leave no listeners behind. Every wait is on a condition read back from the
+// canvas or the page.
+//   node touch_test.js SITE-FOLDER [--screenshots FOLDER]
+'use strict';
+const path = require('path');
+const {
+  fail, startBrowser, openGame, loadReferences, look, isGameOver, waitFor, waitInPage, waitForPlay, framesPass,
+} = require('./harness.js');
+
+const [site, option, screenshotDir] = process.argv.slice(2);
+if (!site || (option && option !== '--screenshots') || (option && !screenshotDir))
+  fail('usage: node touch_test.js SITE [--screenshots FOLDER]');
+
+const phone = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: false};
+const phoneLandscape = {...phone, width: 844, height: 390, isLandscape: true};
+const tablet = {width: 820, height: 1180, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: false};
+const tabletLandscape = {...tablet, width: 1180, height: 820, isLandscape: true};
+const desktop = {width: 1100, height: 900};
+
+// Each size, and the game's scale there in device pixels per game pixel:
+// the largest whole one that fits beside or above the controls (on the
+// desktop, three CSS pixels at most, as ever).
+const Layouts = [
+  {name: 'phone, portrait', device: phone, scale: 3, touch: true},
+  {name: 'phone, landscape', device: phoneLandscape, scale: 4, touch: true},
+  {name: 'tablet, portrait', device: tablet, scale: 5, touch: true},
+  {name: 'tablet, landscape', device: tabletLandscape, scale: 5, touch: true},
+  {name: 'desktop without touch', device: desktop, scale: 3, touch: false},
+];
+
+const ControlNames = ['Steer', 'Next game', 'Pause', 'End', 'Full screen'];
+
+// Where everything is, in CSS pixels, by accessible name.
+const readLayout = (page) => page.evaluate((names) => {
+  const box = (element) => {
+    const r = element.getBoundingClientRect();
+    return {left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height};
+  };
+  const shown = (element) => element.getClientRects().length > 0 && getComputedStyle(element).visibility !== 'hidden';
+  const controls = {};
+  for (const name of names) {
+    const element = document.querySelector(`[aria-label="${name}"]`);
+    controls[name] = element && shown(element) ? box(element) : null;
+  }
+  return {
+    canvas: box(document.querySelector('#screen canvas')),
+    ratio: window.devicePixelRatio,
+    width: window.innerWidth, height: window.innerHeight,
+    keysShown: shown(document.getElementById('keys')),
+    controls,
+  };
+}, ControlNames);
+
+const overlaps = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+
+// The whole game in view at the expected whole scale, nothing over it, the
+// controls (on a touch screen) in view, large enough and apart.
+async function checkLayout(page, {name, device, scale, touch}) {
+  // The page fits the game on load and on every resize: give it a moment
+  // to get there, then look.
+  const ratio = device.deviceScaleFactor || 1;
+  const fitted = (layout) => Math.abs(layout.canvas.width * ratio - 320 * scale) < 0.05;
+  let layout = await readLayout(page);
+  for (const deadline = Date.now() + 5000; !fitted(layout) && Date.now() < deadline; layout = await readLayout(page))
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  const {canvas, controls} = layout;
+  const at = JSON.stringify(canvas);
+  if (layout.width !== device.width) fail(`${name}: the page is ${layout.width} CSS px wide on a ${device.width} px screen`);
+  const shown = canvas.width * layout.ratio / 320;
+  if (Math.abs(shown - Math.round(shown)) > 0.01 || Math.abs(canvas.height * layout.ratio / 240 - shown) > 0.01)
+    fail(`${name}: the game is not at a whole scale: ${at}`);
+  if (Math.round(shown) !== scale) fail(`${name}: the game is at ${shown.toFixed(2)} device pixels per game pixel, not ${scale}`);
+  if (canvas.left < -0.01 || canvas.top < -0.01 || canvas.right > layout.width + 0.01 || canvas.bottom > layout.height + 0.01)
+    fail(`${name}: the game is cut off: ${at} in ${layout.width}x${layout.height}`);
+  if (!touch) {
+    for (const control of ControlNames) if (controls[control]) fail(`${name}: the touch control "${control}" is shown`);
+    if (!layout.keysShown) fail(`${name}: the line of keys is not shown`);
+    return layout;
+  }
+  if (layout.keysShown) fail(`${name}: the line of keys is shown on a touch screen`);
+  for (const control of ControlNames) {
+    const box = controls[control];
+    if (!box) fail(`${name}: no "${control}" control`);
+    if (overlaps(box, canvas)) fail(`${name}: "${control}" covers the game: ${JSON.stringify(box)} over ${at}`);
+    if (box.left < 0 || box.top < 0 || box.right > layout.width || box.bottom > layout.height)
+      fail(`${name}: "${control}" is off the screen: ${JSON.stringify(box)}`);
+    if (box.width < 48 || box.height < 48) fail(`${name}: "${control}" is only ${box.width}x${box.height} CSS px`);
+  }
+  const steer = controls.Steer;
+  if (steer.width < 140 || steer.width > 180 || steer.height < 140 || steer.height > 180)
+    fail(`${name}: the steering pad is ${steer.width}x${steer.height} CSS px`);
+  for (const a of ControlNames) for (const b of ControlNames)
+    if (a < b && overlaps(controls[a], controls[b])) fail(`${name}: "${a}" and "${b}" overlap`);
+  // Landscape: pad at the left, buttons at the right, the game between;
+  // portrait: the game above the controls.
+  const buttons = ControlNames.slice(1).map((control) => controls[control]);
+  if (device.isLandscape) {
+    if (!(steer.right <= canvas.left && buttons.every((box) => box.left >= canvas.right)))
+      fail(`${name}: the pad is not left of the game, or a button not right of it`);
+  } else if (![steer, ...buttons].every((box) => box.top >= canvas.bottom)) {
+    fail(`${name}: a control is not below the game`);
+  }
+  return layout;
+}
+
+async function openDevice(browser, url, device) {
+  const page = await openGame(browser, url, device);
+  await page.goto(url);
+  await loadReferences(page);
+  await waitForPlay(page);
+  return page;
+}
+
+// Every size, then the phone turned to landscape and back, and the same at
+// twice the size of a game pixel less (a page that never refits fails).
+async function checkLayouts(browser, url) {
+  for (const layout of Layouts) {
+    const page = await openDevice(browser, url, layout.device);
+    await checkLayout(page, layout);
+    if (layout.device === phone) {
+      await page.setViewport(phoneLandscape);
+      await checkLayout(page, {...Layouts[1], name: 'phone turned to landscape'});
+      if (screenshotDir) await screenshot(page, 'phone-landscape.png');
+      await page.setViewport(phone);
+      await checkLayout(page, {...Layouts[0], name: 'phone turned back to portrait'});
+      if (screenshotDir) await screenshot(page, 'phone-portrait.png');
+    }
+    if (!layout.touch) {
+      // A mouse press on the page is no touch: the page stays as it is.
+      await page.mouse.click(5, 5);
+      await checkLayout(page, {...layout, name: 'desktop after a click'});
+    }
+    await page.close();
+  }
+}
+
+async function screenshot(page, file) {
+  await waitForPlay(page);
+  const where = path.join(screenshotDir, file);
+  await page.screenshot({path: where});
+  console.log(`screenshot: ${where}`);
+}
+
+// Fingers on the screen, each a CDP touch point with its own id; a press
+// or a move lists all fingers down.
+function fingers(cdp) {
+  const down = new Map();
+  const points = () => [...down.values()];
+  return {
+    async press(id, [x, y]) { down.set(id, {id, x, y}); await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: points()}); },
+    async move(id, [x, y]) { down.set(id, {id, x, y}); await cdp.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: points()}); },
+    // A touchEnd lists the fingers it lifts.
+    async lift(id) {
+      const point = down.get(id);
+      down.delete(id);
+      await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: [point]});
+    },
+    async cancel() {
+      if (!down.size) return;
+      down.clear();
+      await cdp.send('Input.dispatchTouchEvent', {type: 'touchCancel', touchPoints: []});
+    },
+    async tap(id, at) { await this.press(id, at); await this.lift(id); },
+  };
+}
+
+// The middle of a control, by accessible name: [x, y].
+const centreOf = (page, name) => page.evaluate((label) => {
+  const r = document.querySelector(`[aria-label="${label}"]`).getBoundingClientRect();
+  return [r.left + r.width / 2, r.top + r.height / 2];
+}, name);
+// The steering pad: its middle and half its width.
+const padOf = async (page) => {
+  const [x, y] = await centreOf(page, 'Steer');
+  const half = await page.evaluate(() => document.querySelector('[aria-label="Steer"]').getBoundingClientRect().width / 2);
+  return {x, y, half};
+};
+
+// The eight sectors of the pad, counter-clockwise from the right, and the
+// way each moves the player on the screen (y grows downwards).
+const Sectors = [
+  {name: 'right', dx: 1, dy: 0}, {name: 'up-right', dx: 1, dy: -1}, {name: 'up', dx: 0, dy: -1},
+  {name: 'up-left', dx: -1, dy: -1}, {name: 'left', dx: -1, dy: 0}, {name: 'down-left', dx: -1, dy: 1},
+  {name: 'down', dx: 0, dy: 1}, {name: 'down-right', dx: 1, dy: 1},
+];
+// A point in a sector, at `reach` of the pad's half-width from its middle,
+// off the sector's centre line by `skew` radians.
+function sectorPoint(pad, sector, reach = 0.6, skew = 0) {
+  const angle = sector * Math.PI / 4 + skew;
+  return [pad.x + reach * pad.half * Math.cos(angle), pad.y - reach * pad.half * Math.sin(angle)];
+}
+
+const playerAt = (seen) => seen.player && {x: seen.player.left, y: seen.player.top};
+const sign = (value) => Math.sign(value);
+
+// Runs `act` (a touch) and reads back the frames around it: the frame count
+// when the touch reached the page, and the screen after each of the next
+// `count` frames ([0] as it was when the touch came).
+async function traceTouch(page, act, count = 2) {
+  const before = await page.evaluate(() => { window.swerveProbe.trail = []; return window.swerveProbe.pointerFrames.length; });
+  await act();
+  await waitInPage(page, 'the touch to reach the page', (n) => window.swerveProbe.pointerFrames.length > n, before);
+  const touchedAt = await page.evaluate((n) => window.swerveProbe.pointerFrames[n], before);
+  const ran = await framesPass(page, count + 1);
+  const seen = [];
+  for (let frame = touchedAt.frame; ran && frame <= touchedAt.frame + count; ++frame) seen.push(await look(page, {trail: frame}));
+  await page.evaluate(() => { window.swerveProbe.trail = null; });
+  const played = ran && seen.every((frame) => frame && !isGameOver(frame) && frame.player);
+  return {played, seen, touchedAt};
+}
+
+// After a game over (an enemy may end any attempt), the Next game button
+// starts the next one.
+async function nextGameByTouch(page, finger) {
+  if (!isGameOver(await look(page))) return;
+  await finger.tap(9, await centreOf(page, 'Next game'));
+  await waitForPlay(page);
+}
+
+// Steers the player by touch to near the middle of the playfield, so that
+// no edge stops the next move. False if the game ended meanwhile.
+async function recentre(page, finger, pad) {
+  const sectorToMiddle = (seen) => {
+    const {x, y} = playerAt(seen);
+    if (Math.abs(x - 195) < 40 && Math.abs(y - 115) < 40) return null;
+    return Math.round(Math.atan2(y - 115, 195 - x) / (Math.PI / 4)) & 7;
+  };
+  let held = null;
+  const seen = await waitFor('the player steered to the middle', async () => {
+    const now = await look(page);
+    if (!now || isGameOver(now)) return now;
+    if (!now.player) return false;
+    const sector = sectorToMiddle(now);
+    if (sector === null) return now;
+    if (sector !== held) {
+      await (held === null ? finger.press(1, sectorPoint(pad, sector)) : finger.move(1, sectorPoint(pad, sector)));
+      held = sector;
+    }
+    return false;
+  });
+  if (held !== null) await finger.lift(1);
+  await framesPass(page, 2);
+  return !isGameOver(seen) && !isGameOver(await look(page));
+}
+
+// A finger put on each sector moves the player that way in the first or
+// second frame after the touch, and on while it stays; lifted, the player
+// stops. Returns the frame (1 or 2) each touch showed in, and how long
+// after the touch that frame was presented.
+async function checkEightDirections(page, finger) {
+  const pad = await padOf(page);
+  const shownIn = [];
+  for (let sector = 0; sector < 8; ++sector) {
+    const {name, dx, dy} = Sectors[sector];
+    let done = false;
+    for (let attempt = 1; attempt <= 5 && !done; ++attempt) {
+      await nextGameByTouch(page, finger);
+      await waitForPlay(page);
+      if (!(await recentre(page, finger, pad))) continue;
+      const traced = await traceTouch(page, () => finger.press(1, sectorPoint(pad, sector, 0.6, (attempt - 3) * 0.12)));
+      const held = traced.played && await waitFor(`the player to move ${name}`, async () => {
+        const seen = await look(page);
+        if (isGameOver(seen)) return seen;
+        const from = playerAt(traced.seen[0]), to = playerAt(seen);
+        return to && Math.max(Math.abs(to.x - from.x), Math.abs(to.y - from.y)) >= 12 && seen;
+      });
+      await finger.lift(1);
+      if (!traced.played || isGameOver(held)) continue;
+      const from = playerAt(traced.seen[0]), to = playerAt(held);
+      if (sign(to.x - from.x) !== dx || sign(to.y - from.y) !== dy)
+        fail(`a touch on the pad's ${name} sector moved the player from ${JSON.stringify(from)} to ${JSON.stringify(to)}`);
+      const moved = (frame) => (playerAt(frame).x - from.x) * dx > 0 || (playerAt(frame).y - from.y) * dy > 0;
+      const frame = moved(traced.seen[1]) ? 1 : moved(traced.seen[2]) ? 2 : 0;
+      if (!frame) fail(`a touch on the pad's ${name} sector moved the player only after the second frame`);
+      const frameTimes = await page.evaluate(() => window.swerveProbe.frameTimes);
+      const shownAt = frameTimes[traced.touchedAt.frame + frame]; // the next frame's start: it was presented
+      shownIn.push({frame, ms: shownAt !== undefined ? shownAt - traced.touchedAt.at : null});
+      await checkStops(page, `the finger lifted from the ${name} sector`);
+      done = true;
+    }
+    if (!done) fail(`every attempt to steer ${name} by touch ended in a game over`);
+  }
+  return shownIn;
+}
+
+// The player stands still from the second frame on, for a while.
+async function checkStops(page, what) {
+  if (!(await framesPass(page, 2))) return;
+  const stopped = await look(page);
+  if (!(await framesPass(page, 15))) return;
+  const later = await look(page);
+  if (isGameOver(stopped) || isGameOver(later)) return;
+  if (playerAt(stopped).x !== playerAt(later).x || playerAt(stopped).y !== playerAt(later).y)
+    fail(`the player kept moving after ${what}: ${JSON.stringify(playerAt(stopped))} -> ${JSON.stringify(playerAt(later))}`);
+}
+
+// A finger sliding over the pad changes the direction with no frame in
+// which the player stands still: to the next sector (one arrow more), on to
+// the next (one arrow less), and past a sector in one move (an arrow
+// pressed and another let go).
+async function checkSlide(page, finger) {
+  const pad = await padOf(page);
+  const path = [0, 1, 2, 4]; // right, up-right, up, left
+  for (let attempt = 1; attempt <= 5; ++attempt) {
+    await nextGameByTouch(page, finger);
+    await waitForPlay(page);
+    if (!(await recentre(page, finger, pad))) continue;
+    await finger.press(1, sectorPoint(pad, path[0]));
+    if (!(await framesPass(page, 3))) { await finger.lift(1); continue; }
+    const start = await page.evaluate(() => { window.swerveProbe.trail = []; return window.swerveProbe.frames; });
+    for (const sector of path.slice(1)) {
+      await finger.move(1, sectorPoint(pad, sector));
+      if (!(await framesPass(page, 4))) break;
+    }
+    const end = await page.evaluate(() => window.swerveProbe.frames);
+    await finger.lift(1);
+    const trail = [];
+    for (let frame = start; frame <= end && frame < start + 100; ++frame) trail.push(await look(page, {trail: frame}));
+    await page.evaluate(() => { window.swerveProbe.trail = null; });
+    if (trail.length < 13 || trail.some((frame) => !frame || isGameOver(frame) || !frame.player)) continue;
+    for (let i = 1; i < trail.length; ++i) {
+      const a = playerAt(trail[i - 1]), b = playerAt(trail[i]);
+      if (a.x === b.x && a.y === b.y)
+        fail(`while the finger slid over the pad the player stood still in frame ${start + i} (at ${JSON.stringify(a)})`);
+    }
+    const last = playerAt(trail[trail.length - 1]), before = playerAt(trail[trail.length - 2]);
+    if (!(last.x < before.x && last.y === before.y)) fail('after the slide to the left sector the player does not move left');
+    await checkStops(page, 'the finger lifted after a slide');
+    return;
+  }
+  fail('every slide over the pad ended in a game over');
+}
+
+// Steering stops when the finger leaves the pad, when the touch is
+// cancelled, and when the page loses the focus (the finger is then
+// forgotten: the game, paused by the loss, resumes with nothing held).
+async function checkLettingGo(page, finger) {
+  const pad = await padOf(page);
+  const ways = [
+    ['the finger left the pad', () => finger.move(1, [pad.x + pad.half * 0.3, pad.y - pad.half - 30])],
+    ['the touch was cancelled', () => finger.cancel()],
+    ['the page lost the focus', async () => {
+      await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+      await page.evaluate(() => window.dispatchEvent(new Event('focus')));
+      await finger.tap(2, await centreOf(page, 'Pause')); // resume
+    }],
+  ];
+  for (const [what, letGo] of ways) {
+    for (let attempt = 1; ; ++attempt) {
+      if (attempt > 5) fail(`every attempt to check steering after ${what} ended in a game over`);
+      await nextGameByTouch(page, finger);
+      const start = playerAt(await waitForPlay(page));
+      await finger.press(1, sectorPoint(pad, start.x < 150 ? 0 : 4));
+      const moving = await waitFor('the player to move', async () => {
+        const seen = await look(page);
+        return (isGameOver(seen) || (seen.player && playerAt(seen).x !== start.x)) && seen;
+      });
+      if (isGameOver(moving)) { await finger.cancel(); continue; }
+      await letGo();
+      await checkStops(page, what);
+      await finger.cancel();
+      break;
+    }
+  }
+}
+
+// One thumb steers while the other presses Pause: the frames stop while
+// the first finger stays down; Pause again resumes, still steering; the
+// first finger lifted stops the player.
+async function checkTwoFingers(page, finger) {
+  const pad = await padOf(page);
+  const pause = await centreOf(page, 'Pause');
+  for (let attempt = 1; attempt <= 5; ++attempt) {
+    await nextGameByTouch(page, finger);
+    const start = playerAt(await waitForPlay(page));
+    await finger.press(1, sectorPoint(pad, start.y < 110 ? 6 : 2));
+    if (!(await framesPass(page, 3))) { await finger.lift(1); continue; }
+    const before = await look(page);
+    const touches = await page.evaluate(() => window.swerveProbe.pointerFrames.length);
+    await finger.press(2, pause);
+    const touchedAt = await page.evaluate((n) => window.swerveProbe.pointerFrames[n], touches);
+    await finger.lift(2);
+    const ranOn = await framesPass(page, 3);
+    if (isGameOver(await look(page))) { await finger.lift(1); continue; }
+    if (ranOn) fail('frames ran on after a second finger pressed Pause while the first steered');
+    const pausedAt = await page.evaluate(() => window.swerveProbe.frames);
+    if (pausedAt > touchedAt.frame + 2) fail(`Pause by touch paused ${pausedAt - touchedAt.frame} frames after the touch`);
+    if (isGameOver(before) || !before.player) continue;
+    const still = playerAt(before); // the pause sign may hide the player now
+    await finger.tap(2, pause);
+    if (!(await framesPass(page, 10))) fail('Pause by touch did not resume the game');
+    const resumed = await look(page);
+    await finger.lift(1);
+    if (isGameOver(resumed)) continue;
+    if (!resumed.player || Math.abs(playerAt(resumed).y - still.y) < 6) fail('after the pause the first finger no longer steered');
+    await checkStops(page, 'the steering finger was lifted after the pause');
+    return;
+  }
+  fail('every attempt at two fingers ended in a game over');
+}
+
+// Double taps and swipes over the game, the pad, a button and the space
+// between them: the page neither zooms nor scrolls.
+async function checkNoZoomOrScroll(page, finger, cdp) {
+  const layout = await readLayout(page);
+  const pad = await padOf(page);
+  const game = [(layout.canvas.left + layout.canvas.right) / 2, (layout.canvas.top + layout.canvas.bottom) / 2];
+  const between = [(pad.x + (await centreOf(page, 'Full screen'))[0]) / 2, layout.height - 4];
+  const viewport = () => page.evaluate(() => ({
+    scale: window.visualViewport.scale, x: window.scrollX, y: window.scrollY,
+    offsetX: window.visualViewport.offsetLeft, offsetY: window.visualViewport.offsetTop,
+  }));
+  const check = async (what) => {
+    await new Promise((resolve) => setTimeout(resolve, 300)); // a zoom or scroll would run its course
+    const seen = await viewport();
+    if (seen.scale !== 1) fail(`${what} zoomed the page to ${seen.scale}`);
+    if (seen.x || seen.y || seen.offsetX || seen.offsetY) fail(`${what} scrolled the page: ${JSON.stringify(seen)}`);
+  };
+  // Pause twice over is pause and resume.
+  const doubleTaps = [['the game', game], ['the pad', [pad.x, pad.y]], ['Pause', await centreOf(page, 'Pause')],
+                      ['the space between the controls', between]];
+  for (const [where, at] of doubleTaps) {
+    await finger.tap(3, at);
+    await finger.tap(3, at);
+    await check(`a double tap over ${where}`);
+  }
+  // Swipes, with the browser's own gesture for each.
+  for (const [where, [x, y]] of [['the game', game], ['the pad', [pad.x, pad.y]], ['the space between the controls', between]]) {
+    for (const [dx, dy] of [[0, -200], [0, 200], [-150, 0], [150, 0]])
+      await cdp.send('Input.synthesizeScrollGesture', {x, y, xDistance: dx, yDistance: dy, gestureSourceType: 'touch', speed: 2000});
+    await check(`swipes over ${where}`);
+  }
+  const meta = await page.evaluate(() => document.querySelector('meta[name=viewport]').content);
+  if (/user-scalable\s*=\s*no|maximum-scale\s*=\s*1(\.0*)?(\D|$)/.test(meta)) fail(`the page refuses pinch zoom: ${meta}`);
+  // A long press would select words or open a menu: nothing can be selected.
+  const selectable = await page.evaluate(() => getComputedStyle(document.querySelector('main')).userSelect);
+  if (selectable !== 'none') fail(`the page's words can be selected on a touch screen (user-select: ${selectable})`);
+}
+
+// Steers by touch toward the nearest enemy until the game-over picture
+// shows; Next game by touch then starts the next game in the same run.
+async function checkGameOverByTouch(page, finger) {
+  const pad = await padOf(page);
+  await waitForPlay(page);
+  let held = null;
+  await waitFor('a collision with an enemy', async () => {
+    const seen = await look(page);
+    if (isGameOver(seen)) return true;
+    if (!seen || !seen.player || !seen.enemy) return false;
+    const cx = (seen.player.left + seen.player.right) / 2, cy = (seen.player.top + seen.player.bottom) / 2;
+    const angle = Math.atan2(cy - seen.enemy.y, seen.enemy.x - cx);
+    const sector = Math.round(angle / (Math.PI / 4)) & 7;
+    if (sector !== held) {
+      await (held === null ? finger.press(1, sectorPoint(pad, sector)) : finger.move(1, sectorPoint(pad, sector)));
+      held = sector;
+    }
+    return false;
+  }, 60000);
+  await finger.lift(1);
+  if (await framesPass(page, 1)) fail('frames ran on while the game-over picture was shown');
+  const runs = await page.evaluate(() => window.swerveProbe.firstFrames.length);
+  await finger.tap(2, await centreOf(page, 'Next game'));
+  await waitForPlay(page);
+  if (await page.evaluate(() => window.swerveProbe.firstFrames.length) !== runs)
+    fail('Next game by touch started a new run of the page, not the next game');
+}
+
+// Pause and resume, then End and Play again, all by touch.
+async function checkButtonsByTouch(page, finger) {
+  for (let attempt = 1; ; ++attempt) {
+    if (attempt > 5) fail('every attempt to pause by touch ended in a game over');
+    await nextGameByTouch(page, finger);
+    await waitForPlay(page);
+    await finger.tap(2, await centreOf(page, 'Pause'));
+    const ranOn = await framesPass(page, 3);
+    if (isGameOver(await look(page))) continue;
+    if (ranOn) fail('frames ran on after Pause was tapped');
+    await finger.tap(2, await centreOf(page, 'Pause'));
+    if (!(await framesPass(page, 5))) fail('a second tap on Pause did not resume the game');
+    break;
+  }
+  await endAndPlayAgain(page, finger);
+}
+
+async function endAndPlayAgain(page, finger) {
+  const runs = await page.evaluate(() => window.swerveProbe.firstFrames.length);
+  await finger.tap(2, await centreOf(page, 'End'));
+  await waitInPage(page, 'the page to say the run has ended after End was tapped', () =>
+    !document.getElementById('restart').hidden && /ended/.test(document.getElementById('message').textContent));
+  if (await framesPass(page, 1)) fail('frames ran on after End was tapped');
+  const again = await page.evaluate(() => {
+    const r = document.getElementById('restart').getBoundingClientRect();
+    return [r.left + r.width / 2, r.top + r.height / 2];
+  });
+  await finger.tap(2, again);
+  await waitInPage(page, 'a new run after Play again was tapped', (n) => window.swerveProbe.firstFrames.length > n, runs);
+  await waitForPlay(page);
+}
+
+// Twenty runs, each ended by End and started again by Play again, leave
+// the page with the listeners and nodes it had.
+async function checkRunsLeaveNothing(page, finger, cdp) {
+  const counters = async () => {
+    await cdp.send('HeapProfiler.collectGarbage');
+    return cdp.send('Memory.getDOMCounters');
+  };
+  const before = await counters();
+  for (let run = 0; run < 20; ++run) await endAndPlayAgain(page, finger);
+  const after = await counters();
+  if (after.jsEventListeners > before.jsEventListeners)
+    fail(`20 runs added ${after.jsEventListeners - before.jsEventListeners} event listeners (${before.jsEventListeners} -> ${after.jsEventListeners})`);
+  if (after.nodes > before.nodes + 10) fail(`20 runs added ${after.nodes - before.nodes} DOM nodes (${before.nodes} -> ${after.nodes})`);
+  return {before, after};
+}
+
+function summarise(shownIn) {
+  const ms = shownIn.map((entry) => entry.ms).filter((value) => value !== null).sort((a, b) => a - b);
+  const first = shownIn.filter((entry) => entry.frame === 1).length;
+  const median = ms.length ? ms[Math.floor(ms.length / 2)].toFixed(1) : '?';
+  const worst = ms.length ? ms[ms.length - 1].toFixed(1) : '?';
+  return `${first} of ${shownIn.length} in the first frame after the touch, ${shownIn.length - first} in the second; ` +
+         `presented ${median} ms after the touch (median), ${worst} ms at worst`;
+}
+
+async function main() {
+  const {browser, url, close} = await startBrowser(site);
+  try {
+    await checkLayouts(browser, url);
+    console.log('layout: a whole scale, nothing cut off or covered, in every size and after rotating; no controls on a desktop');
+
+    const page = await openDevice(browser, url, phone);
+    const cdp = await page.createCDPSession();
+    const finger = fingers(cdp);
+    const shownIn = await checkEightDirections(page, finger);
+    console.log(`steering: all eight directions by touch; ${summarise(shownIn)}`);
+    await checkSlide(page, finger);
+    console.log('steering: a slide over the pad changes direction with no frame standing still');
+    await checkLettingGo(page, finger);
+    console.log('steering: leaving the pad, a cancelled touch and a lost focus let go');
+    await checkTwoFingers(page, finger);
+    console.log('two fingers: Pause pressed while steering pauses, and steering goes on after');
+    await checkNoZoomOrScroll(page, finger, cdp);
+    console.log('no zoom or scroll from double taps and swipes over the game and the controls');
+    await checkGameOverByTouch(page, finger);
+    console.log('game over by touch; Next game starts the next game');
+    await checkButtonsByTouch(page, finger);
+    console.log('Pause and resume, End and Play again, by touch');
+    const {before, after} = await checkRunsLeaveNothing(page, finger, cdp);
+    console.log(`runs: 20 more left ${after.jsEventListeners} listeners (${before.jsEventListeners} before) ` +
+                `and ${after.nodes} nodes (${before.nodes} before)`);
+    await page.close();
+  } finally {
+    await close();
+  }
+  console.log('touch test passed');
+}
+
+main().catch((error) => fail(error.stack || String(error)));

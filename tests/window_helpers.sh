@@ -1,0 +1,118 @@
+# What the tests of the game in a real X window share, sourced by them: a
+# fresh Xvfb display, the game's window found, screenshots read pixel by
+# pixel, waits on what the screen shows, and Escape that must end the game.
+# A script that sources it sets `window` (the game's window id) and `shot`
+# (where screenshots go) before it captures.
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# require_tools "DEBIAN PACKAGES" TOOL...: fails naming the missing tools.
+require_tools() {
+    local packages=$1 tool
+    local missing=()
+    shift
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || missing+=("$tool")
+    done
+    [ ${#missing[@]} -eq 0 ] ||
+        fail "missing ${missing[*]} (Debian packages $packages; tools/test.sh installs them)"
+}
+
+# Runs the calling script again, with the given arguments, on a display of
+# its own; SWERVE_WINDOW_TEST_DISPLAY tells it that it is there.
+#   run_on_fresh_display WIDTHxHEIGHT ARGUMENT...
+run_on_fresh_display() {
+    local size=$1
+    shift
+    SWERVE_WINDOW_TEST_DISPLAY=1 xvfb-run -a -s "-screen 0 ${size}x24" bash "$0" "$@"
+}
+
+# Pictures of one colour each, in colours that stay exact on a 16-bit screen:
+# the background cyan, the game-over picture magenta, the player blue, the
+# enemies red and the digits black.
+draw_solid_pictures() {
+    local folder=$1 digit
+    mkdir -p "$folder"
+    solid() { convert -size "$2" "xc:$3" "PNG24:$folder/$1"; }
+    solid fons.jpg 320x240 '#00FFFF'
+    solid gameover.jpg 320x240 '#FF00FF'
+    solid bola.png 10x10 '#0000FF'
+    solid boles.png 8x8 '#FF0000'
+    for digit in 0 1 2 3 4 5 6 7 8 9; do solid "$digit.png" 15x30 '#000000'; done
+}
+
+# Prints the id of the game's window once it shows, within 20 s. A search
+# can trip over a window that closes while it looks (a window manager's own,
+# or the last game's), so it is tried again until it finds one.
+game_window() {
+    local deadline=$((SECONDS + 20)) found
+    until found=$(xdotool search --name '^swerve$' 2>/dev/null | head -n 1) && [ -n "$found" ]; do
+        [ $SECONDS -lt $deadline ] || fail "no window named swerve"
+        sleep 0.05
+    done
+    echo "$found"
+}
+
+capture() { import -window "$window" "$shot" 2>/dev/null; }
+
+# The colour of one pixel of the last capture, as #RRGGBB.
+pixel() { convert "$shot" -crop "1x1+$1+$2" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n 1; }
+
+# Whether two #RRGGBB colours match, give or take the rounding of the 16-bit
+# screen's colours to the window's 24 bits (8 steps a channel, or as given).
+near() {
+    local channel limit=${3:-8}
+    for channel in 1 3 5; do
+        local a=$((16#${1:$channel:2})) b=$((16#${2:$channel:2}))
+        [ $((a > b ? a - b : b - a)) -le "$limit" ] || return 1
+    done
+}
+
+# Whether pixel X,Y of the last capture is the given colour.
+is_colour() {
+    local seen
+    seen=$(pixel "$1" "$2")
+    [ -n "$seen" ] && near "$seen" "$3"
+}
+
+# Whether pixel X,Y of the last capture shows anything: a window is black
+# until the game's first flip.
+drawn() {
+    local seen
+    seen=$(pixel "$1" "$2")
+    [ -n "$seen" ] && [ "$seen" != '#000000' ]
+}
+
+# wait_until WHAT COMMAND...: until the command holds, for at most 20 s.
+wait_until() {
+    local what=$1
+    shift
+    local deadline=$((SECONDS + 20))
+    until "$@"; do
+        [ $SECONDS -lt $deadline ] || fail "gave up waiting until $what"
+        sleep 0.05
+    done
+}
+
+# A fresh capture, then the check: for wait_until.
+shows() { capture && "$@"; }
+
+# The pause sign: a dark square with two white bars in the playfield's middle.
+paused() { is_colour 200 120 '#202030' && is_colour 188 120 '#FFFFFF' && is_colour 212 120 '#FFFFFF'; }
+
+has_ended() { ! kill -0 "$1" 2>/dev/null; }
+
+# quit_with_escape PID [not-ours]: Escape must end the game within 20 s.
+# Started by this shell, it must end with status 0 (away from the console
+# there is no launcher); a game that is not this shell's child ("not-ours",
+# started by a desktop's launcher) can only be seen to end.
+quit_with_escape() {
+    local pid=$1 status=0
+    xdotool key Escape
+    wait_until "the game ends after Escape" has_ended "$pid"
+    [ "${2:-}" = not-ours ] || wait "$pid" || status=$?
+    [ $status -eq 0 ] || fail "the game ended with status $status"
+}

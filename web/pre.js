@@ -1,0 +1,36 @@
+// Runs inside the game's module before main.
+
+// Emscripten's Browser.init, run while the pictures are decoded, puts
+// pointer-lock listeners on the document for the canvas it finds, and
+// nothing removes them: they would keep every finished run's instance of
+// the game alive. The game locks no pointer, so the canvas is handed over
+// only once the pictures are in, before main starts SDL.
+(function () {
+  var canvas = Module['canvas'];
+  var initialized = Module['onRuntimeInitialized'];
+  delete Module['canvas'];
+  Module['onRuntimeInitialized'] = function () {
+    Module['canvas'] = canvas;
+    if (initialized) initialized();
+  };
+})();
+
+// The pictures in swerve.data are decoded by createImageBitmap, away from
+// the page's main thread, in place of Emscripten's way: an <img> for each
+// picture, loaded from a blob: address through the browser's loader, each
+// answer waiting its turn on the main thread. A browser without it keeps
+// Emscripten's way.
+if (typeof createImageBitmap === 'function') {
+  Module['preloadPlugins'] = [{
+    canHandle: function (name) { return /\.(png|jpe?g)$/i.test(name); },
+    handle: function (bytes, name, onload, onerror) {
+      var type = /\.png$/i.test(name) ? 'image/png' : 'image/jpeg';
+      createImageBitmap(new Blob([bytes], {type: type})).then(function (picture) {
+        Module['preloadedImages'][name] = picture;
+        if (onload) onload(bytes);
+      }, function () {
+        if (onerror) onerror();
+      });
+    }
+  }].concat(Module['preloadPlugins'] || []);
+}

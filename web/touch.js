@@ -1,0 +1,168 @@
+// The touch controls: a pad that steers in the eight directions and buttons
+// for the next game, pause, ending the run and full screen. They show on a
+// device with a touch screen and press the game's keys through the page, as
+// the keyboard does. Each finger is its own pointer, so one thumb steers
+// while the other presses a button.
+//   swerveTouch.attach({pressKey(code, pressed), toggleFullScreen(), layoutChanged()})
+var swerveTouch = (function () {
+  'use strict';
+
+  var root = document.documentElement;
+  var pad = document.getElementById('steer');
+  var page = null; // what attach() was given
+
+  // The arrows each sector of the pad holds, counter-clockwise from the
+  // right; two arrows held together steer along the diagonal.
+  var SectorKeys = [
+    ['ArrowRight'], ['ArrowUp', 'ArrowRight'], ['ArrowUp'], ['ArrowUp', 'ArrowLeft'],
+    ['ArrowLeft'], ['ArrowDown', 'ArrowLeft'], ['ArrowDown'], ['ArrowDown', 'ArrowRight'],
+  ];
+  // A touch this near the middle of the pad, as a share of its half-width,
+  // steers nowhere.
+  var DeadCentre = 0.2;
+
+  function showControls() {
+    if (root.classList.contains('touch')) return;
+    root.classList.add('touch');
+    if (page) page.layoutChanged();
+  }
+
+  // --- Steering ---
+
+  var steeringPointer = null; // the finger that steers: one at a time
+  var steeringKeys = []; // the arrows the pad holds
+
+  // The arrows toward a point from the pad's middle; none from its dead
+  // centre or from outside it.
+  function keysToward(x, y) {
+    var box = pad.getBoundingClientRect();
+    if (x < box.left || x >= box.right || y < box.top || y >= box.bottom) return [];
+    var half = box.width / 2;
+    var dx = x - (box.left + half), dy = (box.top + box.height / 2) - y;
+    if (dx * dx + dy * dy < DeadCentre * DeadCentre * half * half) return [];
+    var sector = Math.round(Math.atan2(dy, dx) / (Math.PI / 4)) & 7;
+    return SectorKeys[sector];
+  }
+
+  // The game reads one key a frame and holds each arrow on its own: the new
+  // arrows are pressed before the old ones are let go, so a change of
+  // direction never passes through a frame with none held.
+  function steer(keys) {
+    keys.forEach(function (key) {
+      if (steeringKeys.indexOf(key) < 0) page.pressKey(key, true);
+    });
+    steeringKeys.forEach(function (key) {
+      if (keys.indexOf(key) < 0) page.pressKey(key, false);
+    });
+    steeringKeys = keys;
+  }
+
+  function steerToward(event) {
+    var box = pad.getBoundingClientRect();
+    pad.style.setProperty('--knob-x', (event.clientX - box.left - box.width / 2) + 'px');
+    pad.style.setProperty('--knob-y', (event.clientY - box.top - box.height / 2) + 'px');
+    steer(keysToward(event.clientX, event.clientY));
+  }
+
+  function stopSteering() {
+    steeringPointer = null;
+    pad.style.removeProperty('--knob-x');
+    pad.style.removeProperty('--knob-y');
+    steer([]);
+  }
+
+  function attachPad() {
+    pad.addEventListener('pointerdown', function (event) {
+      event.preventDefault();
+      if (steeringPointer !== null) return;
+      steeringPointer = event.pointerId;
+      // Its moves keep coming here wherever the finger goes.
+      pad.setPointerCapture(event.pointerId);
+      steerToward(event);
+    });
+    pad.addEventListener('pointermove', function (event) {
+      if (event.pointerId === steeringPointer) steerToward(event);
+    });
+    ['pointerup', 'pointercancel', 'lostpointercapture'].forEach(function (type) {
+      pad.addEventListener(type, function (event) {
+        if (event.pointerId === steeringPointer) stopSteering();
+      });
+    });
+  }
+
+  // --- Buttons ---
+
+  var heldButtons = []; // {release} of each button a finger holds
+
+  // A button that holds a key while a finger is on it, as a key is held.
+  // A click with no pointer behind it (the keyboard, an assistive tool)
+  // presses and releases the key.
+  function keyButton(button, key) {
+    var pointer = null;
+    var held = {release: function () {
+      if (pointer === null) return;
+      pointer = null;
+      heldButtons.splice(heldButtons.indexOf(held), 1);
+      page.pressKey(key, false);
+    }};
+    button.addEventListener('pointerdown', function (event) {
+      event.preventDefault(); // no focus: Enter on the keyboard stays the game's
+      if (pointer !== null) return;
+      pointer = event.pointerId;
+      button.setPointerCapture(event.pointerId);
+      heldButtons.push(held);
+      page.pressKey(key, true);
+    });
+    ['pointerup', 'pointercancel', 'lostpointercapture'].forEach(function (type) {
+      button.addEventListener(type, function (event) {
+        if (event.pointerId === pointer) held.release();
+      });
+    });
+    button.addEventListener('click', function (event) {
+      if (event.detail !== 0) return;
+      page.pressKey(key, true);
+      page.pressKey(key, false);
+    });
+  }
+
+  // Full screen needs a completed tap, so it acts on the click. Where the
+  // browser allows none (an iPhone, a frame that may not), there is no
+  // button.
+  function attachFullScreen(button) {
+    button.hidden = !document.fullscreenEnabled;
+    button.addEventListener('click', function () { page.toggleFullScreen(); });
+  }
+
+  // --- Letting go ---
+
+  // Whatever happens to the fingers the page no longer hears of, nothing
+  // stays held.
+  function letGoOfEverything() {
+    if (steeringPointer !== null) stopSteering();
+    heldButtons.slice().forEach(function (held) { held.release(); });
+  }
+
+  function attach(pageControls) {
+    page = pageControls;
+    attachPad();
+    keyButton(document.getElementById('next-game'), 'Enter');
+    keyButton(document.getElementById('pause'), 'KeyP');
+    keyButton(document.getElementById('end'), 'Escape');
+    attachFullScreen(document.getElementById('full-screen'));
+
+    window.addEventListener('blur', letGoOfEverything);
+    window.addEventListener('pagehide', letGoOfEverything);
+    document.addEventListener('visibilitychange', function () {
+      if (document.hidden) letGoOfEverything();
+    });
+
+    // A coarse pointer says there is a touch screen; where the main pointer
+    // is a mouse, the first touch on a screen that takes touches does.
+    if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) showControls();
+    window.addEventListener('pointerdown', function (event) {
+      if (event.pointerType === 'touch' && navigator.maxTouchPoints > 0) showControls();
+    }, true);
+  }
+
+  return {attach: attach};
+})();
