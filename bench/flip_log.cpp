@@ -72,7 +72,7 @@ extern "C" int __wrap_SDL_Flip(SDL_Surface *screen)
     if (fd >= 0 && lastMoved) {
         unsigned held = 0;
         for (int direction = 0; direction < HeldDirectionCount; ++direction)
-            held |= lastMoved->held.held[direction] ? 1u << direction : 0u;
+            held |= lastMoved->held.direction[direction] ? 1u << direction : 0u;
         char line[96];
         const int length = snprintf(line, sizeof line, "%lld %d %d %u %lld\n", shown, lastMoved->playerX,
                                     lastMoved->playerY, held, lastReadNs);

@@ -2,7 +2,7 @@
 // enemies, the same SDL work done directly, the two measured in pairs for
 // the game's own overhead, the flip, and start-up. After the usual report
 // it prints a summary table.
-#include "app/assets.h"
+#include "shell/assets.h"
 #include "frame_scene.h"
 
 #include <benchmark/benchmark.h>

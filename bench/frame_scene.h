@@ -4,7 +4,7 @@
 // of a chosen size that keeps bouncing without ever reaching the player.
 #pragma once
 
-#include "app/shell.h"
+#include "shell/shell.h"
 
 #include <SDL.h>
 

@@ -10,8 +10,9 @@ if(SWERVE_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
-# Marks a target as part of the game: strict C++98.
-function(swerve_game_code target)
+# Compiles a target of the game's own code as strict C++98 (-pedantic-errors),
+# as the console's gcc 4.x toolchains need.
+function(swerve_cxx98_code target)
     set_target_properties(${target} PROPERTIES CXX_STANDARD 98 CXX_STANDARD_REQUIRED ON CXX_EXTENSIONS OFF)
     target_compile_options(${target} PRIVATE -pedantic-errors)
 endfunction()

@@ -3,7 +3,7 @@
 #   bin/swerve                                 the game (games/swerve in the
 #                                              package: CMAKE_INSTALL_BINDIR)
 #   share/swerve/img/                          its pictures, which the game finds
-#                                              from its own folder (src/app/picture_folder.h)
+#                                              from its own folder (src/platform/desktop/picture_folder.h)
 #   share/applications/swerve.desktop          the menu entry
 #   share/metainfo/ID.metainfo.xml             what software centres show (AppStream)
 #   share/icons/hicolor/NxN/apps/swerve.png    its icon (tools/make-desktop-icons.sh)

@@ -1,7 +1,9 @@
 // Which SDL events the game reads as which console button. The desktop build
 // maps keys and the window's close button onto the console's numbers; the
-// console build reads joystick buttons only.
-#include "app/buttons.h"
+// console build reads joystick buttons only. Each build's own event_buttons.h
+// is found through its platform's include folder.
+#include "event_buttons.h"
+#include "shell/platform.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +92,64 @@ TEST(Buttons, OtherKeysAndEventsMeanNothing)
     EXPECT_EQ(buttonFor(user, true), std::nullopt);
 }
 
+// The window lost, minimised, restored or uncovered: events the shell acts
+// on (a pause, the waiting picture shown again), never buttons. The console
+// has no window, so none of them happens there.
+TEST(Buttons, LosingFocusOrBeingMinimisedLeavesTheWindowAndBeingRestoredUncoversIt)
+{
+    struct Case {
+        Uint8 gain, state;
+        bool leaves, uncovers;
+    };
+    const Case cases[] = {
+        {0, SDL_APPINPUTFOCUS, true, false},
+        {0, SDL_APPACTIVE, true, false},
+        {0, SDL_APPINPUTFOCUS | SDL_APPMOUSEFOCUS, true, false},
+        {0, SDL_APPMOUSEFOCUS, false, false}, // the pointer left the window
+        {1, SDL_APPINPUTFOCUS, false, false},
+        {1, SDL_APPMOUSEFOCUS, false, false},
+        {1, SDL_APPACTIVE, false, true}, // restored from being minimised
+    };
+    for (const Case &c : cases) {
+        SDL_Event event = {};
+        event.type = SDL_ACTIVEEVENT;
+        event.active.gain = c.gain;
+        event.active.state = c.state;
+        EXPECT_EQ(eventLeavesWindow(event), desktop && c.leaves) << "gain " << int(c.gain) << ", state " << int(c.state);
+        EXPECT_EQ(eventUncoversWindow(event), desktop && c.uncovers) << "gain " << int(c.gain) << ", state " << int(c.state);
+        EXPECT_EQ(buttonFor(event, true), std::nullopt) << "an event, not a button";
+    }
+    SDL_Event expose = {};
+    expose.type = SDL_VIDEOEXPOSE;
+    EXPECT_EQ(eventUncoversWindow(expose), desktop) << "uncovered";
+    EXPECT_FALSE(eventLeavesWindow(expose));
+    EXPECT_EQ(buttonFor(expose, true), std::nullopt);
+    for (const SDL_Event &other : {keyEvent(SDLK_p, true), joyEvent(13, true)}) {
+        EXPECT_FALSE(eventLeavesWindow(other));
+        EXPECT_FALSE(eventUncoversWindow(other));
+    }
+}
+
+// Pause, full screen and a pad's Start are numbered past the console's
+// buttons, so the console's rule for the next game stays its own.
+TEST(Buttons, WhatStartsTheNextGame)
+{
+    struct Case {
+        ButtonChange change;
+        bool starts;
+    };
+    const Case cases[] = {
+        {{ButtonNextGame, true}, true},  {{ButtonNextGame, false}, true},
+        {{ButtonPadStart, true}, true},  {{ButtonPadStart, false}, false},
+        {{ButtonPause, true}, false},    {{ButtonFullScreen, true}, false},
+        {{ButtonQuit, true}, false},     {{6, true}, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(startsNextGame(c.change), c.starts) << c.change.button << (c.change.pressed ? " down" : " up");
+    for (int button : {ButtonPause, ButtonFullScreen, ButtonPadStart})
+        EXPECT_GT(button, 18) << "past the console's buttons 0..18, which its SDL reports";
+}
+
 #ifndef SWERVE_CONSOLE
 TEST(Buttons, DesktopKeysForPauseAndFullScreen)
 {
@@ -116,49 +176,6 @@ TEST(Buttons, DesktopKeysForPauseAndFullScreen)
                 << SDL_GetKeyName(c.key) << " with modifiers " << c.modifiers << (pressed ? " down" : " up");
         }
     }
-}
-
-TEST(Buttons, LosingFocusOrBeingMinimisedPausesAndBeingRestoredRedraws)
-{
-    struct Case {
-        Uint8 gain, state;
-        std::optional<int> button;
-    };
-    const Case cases[] = {
-        {0, SDL_APPINPUTFOCUS, ButtonFocusLost},
-        {0, SDL_APPACTIVE, ButtonFocusLost},
-        {0, SDL_APPINPUTFOCUS | SDL_APPMOUSEFOCUS, ButtonFocusLost},
-        {0, SDL_APPMOUSEFOCUS, std::nullopt}, // the pointer left the window
-        {1, SDL_APPINPUTFOCUS, std::nullopt},
-        {1, SDL_APPMOUSEFOCUS, std::nullopt},
-        {1, SDL_APPACTIVE, ButtonRedraw}, // restored from being minimised
-    };
-    for (const Case &c : cases) {
-        SDL_Event event = {};
-        event.type = SDL_ACTIVEEVENT;
-        event.active.gain = c.gain;
-        event.active.state = c.state;
-        EXPECT_EQ(buttonFor(event, true), c.button) << "gain " << int(c.gain) << ", state " << int(c.state);
-    }
-    SDL_Event expose = {};
-    expose.type = SDL_VIDEOEXPOSE;
-    EXPECT_EQ(buttonFor(expose, true), std::optional<int>(ButtonRedraw)) << "uncovered";
-}
-
-TEST(Buttons, WhatStartsTheNextGame)
-{
-    struct Case {
-        ButtonChange change;
-        bool starts;
-    };
-    const Case cases[] = {
-        {{ButtonNextGame, true}, true},  {{ButtonNextGame, false}, true},
-        {{ButtonPadStart, true}, true},  {{ButtonPadStart, false}, false},
-        {{ButtonPause, true}, false},    {{ButtonFullScreen, true}, false},
-        {{ButtonQuit, true}, false},     {{6, true}, false},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(startsNextGame(c.change), c.starts) << c.change.button << (c.change.pressed ? " down" : " up");
 }
 #endif
 

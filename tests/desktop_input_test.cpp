@@ -6,7 +6,7 @@
 // (window_system_events.h), and so are a pad's axes (virtual_pad.h); pad
 // buttons and focus events are pushed as SDL 1.2 events, as the game reads
 // them.
-#include "app/pad.h"
+#include "platform/desktop/pad.h"
 #include "flip_capture.h"
 #include "headless_shell.h"
 #include "render/playfield.h"
@@ -122,7 +122,7 @@ protected:
         for (int frame = 1; frame <= limit; ++frame) {
             moveAxes(firstFrame + frame);
             EXPECT_TRUE(runFrame(shell));
-            if (shell.state.held.held[direction])
+            if (shell.state.held.direction[direction])
                 return frame;
         }
         return limit + 1;
@@ -356,7 +356,7 @@ TEST_F(DesktopInput, StickMoveLostToAFullQueueStillSteers)
     }
     pad.axis(0, -32000);
     int frames = 0;
-    while (!shell.state.held.held[DirectionLeft] && frames < 400) {
+    while (!shell.state.held.direction[DirectionLeft] && frames < 400) {
         ASSERT_TRUE(runFrame(shell));
         ++frames;
     }

@@ -118,7 +118,7 @@ TEST_F(Rules, EndGameClearsTheGameButKeepsTheBest)
         state.slots[i].heading = HeadingUp;
     }
     for (int d = 0; d < HeldDirectionCount; ++d)
-        state.held.held[d] = true;
+        state.held.direction[d] = true;
 
     endGame(state);
 
@@ -129,7 +129,7 @@ TEST_F(Rules, EndGameClearsTheGameButKeepsTheBest)
         EXPECT_FALSE(slot.active);
         EXPECT_EQ(slot.heading, HeadingRight);
     }
-    for (bool held : state.held.held)
+    for (bool held : state.held.direction)
         EXPECT_FALSE(held);
 }
 

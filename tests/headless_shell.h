@@ -2,7 +2,7 @@
 // throw-away game folder, for tests that run the shell's own frames.
 #pragma once
 
-#include "app/shell.h"
+#include "shell/shell.h"
 #include "game_folder.h"
 
 #include <gtest/gtest.h>

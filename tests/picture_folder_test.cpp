@@ -2,7 +2,7 @@
 // the first that holds pictures winning, and the one line when none does.
 // The folders and the test for pictures are handed in, so nothing is
 // installed; the test for pictures runs on real throw-away folders.
-#include "app/picture_folder.h"
+#include "platform/desktop/picture_folder.h"
 
 #include <gtest/gtest.h>
 

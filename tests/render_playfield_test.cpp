@@ -194,7 +194,7 @@ TEST_F(Playfield, AbsentPictureDrawsNothingWhileTheRestDraws)
     drawTarget(screen.get(), state);
     drawEnemies(screen.get(), state, assets);
     drawPlayer(screen.get(), state, assets); // assets.player is null
-    drawFullScreen(screen.get(), nullptr);
+    drawWholeScreen(screen.get(), nullptr);
 
     EXPECT_EQ(countPixels(screen.get(), colourOf(present)), 8 * 8);
     EXPECT_EQ(countPixels(screen.get(), grey), 10 * 10);
@@ -206,7 +206,7 @@ TEST_F(Playfield, FullScreenPictureCoversTheWholeScreen)
 {
     const Surface picture = makeSolid(320, 240, 250, 200, 0);
     clearPlayfield(screen.get());
-    drawFullScreen(screen.get(), picture.get());
+    drawWholeScreen(screen.get(), picture.get());
 
     EXPECT_EQ(at(0, 0), colourOf(picture));
     EXPECT_EQ(at(319, 239), colourOf(picture));

@@ -9,7 +9,7 @@
 // key change per frame: to each target in turn, then into an enemy's lane.
 // The keys are pressed beneath sdl12-compat, as a window system's are, so
 // that SDL's keyboard state knows them too (window_system_events.h).
-#include "app/shell.h"
+#include "shell/shell.h"
 #include "render/playfield.h"
 #include "window_system_events.h"
 

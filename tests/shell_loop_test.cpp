@@ -4,7 +4,7 @@
 // makes (the dummy video driver has no joystick, so they are pushed into
 // SDL's queue); the desktop build gets the keys bound to them, pressed as a
 // window system would (window_system_events.h).
-#include "app/shell.h"
+#include "shell/shell.h"
 #include "flip_capture.h"
 #include "headless_shell.h"
 #include "render/playfield.h"

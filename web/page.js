@@ -459,7 +459,7 @@
   // change of direction reaches its queue. A pad without the browser's
   // standard layout has buttons of unknown meaning: none shows pressed, and
   // its first two axes steer, as an unknown pad's do on the desktop.
-  var StickDeadZone = 12000; // of 32767, as the desktop's (src/app/pad.h)
+  var StickDeadZone = 12000; // of 32767, as the desktop's (src/platform/desktop/pad.h)
 
   // The side an axis stands for, with the game's own reading of the value:
   // SDL's 16-bit value, then the dead zone. NaN and infinities stand for

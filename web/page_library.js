@@ -1,4 +1,4 @@
-// What the game's web-only C++ (src/web/) calls on the page.
+// What the game's web-only C++ (src/platform/web/) calls on the page.
 mergeInto(LibraryManager.library, {
   // The player quit: the run is over, and the page offers another.
   swerve_page_game_ended: function () {

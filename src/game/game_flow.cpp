@@ -44,7 +44,7 @@ void endGame(GameState &state)
         state.slots[i].heading = HeadingRight;
     }
     for (int d = 0; d < HeldDirectionCount; ++d)
-        state.held.held[d] = false;
+        state.held.direction[d] = false;
     state.pickUpCount = 0;
     state.score = 0;
     state.pendingPickUp = false;

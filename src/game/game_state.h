@@ -41,7 +41,7 @@ enum Direction {
 };
 
 struct HeldDirections {
-    bool held[HeldDirectionCount]; /* indexed by Direction */
+    bool direction[HeldDirectionCount]; /* indexed by Direction: held or not */
 };
 
 struct EnemySlot {

@@ -3,7 +3,7 @@
 
 static bool anyHeld(const HeldDirections &held, Direction a, Direction b, Direction c)
 {
-    return held.held[a] || held.held[b] || held.held[c];
+    return held.direction[a] || held.direction[b] || held.direction[c];
 }
 
 /* -1, 0 or +1: opposite groups held together cancel. */
@@ -34,5 +34,5 @@ void movePlayer(GameState &state)
 
 void setHeld(GameState &state, Direction direction, bool held)
 {
-    state.held.held[direction] = held;
+    state.held.direction[direction] = held;
 }

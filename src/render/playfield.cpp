@@ -52,7 +52,7 @@ void drawPlayer(SDL_Surface *screen, const GameState &state, const AssetSet &ass
     drawSprite(screen, assets.player, state.playerX, state.playerY);
 }
 
-void drawFullScreen(SDL_Surface *screen, SDL_Surface *picture)
+void drawWholeScreen(SDL_Surface *screen, SDL_Surface *picture)
 {
     blitPicture(screen, picture, 0, 0);
 }

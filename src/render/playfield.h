@@ -1,5 +1,5 @@
 /* Drawing the game on the screen: the white playfield, the grey target,
- * the enemy and player sprites, and the full-screen pictures. Reads the
+ * the enemy and player sprites, and the whole-screen pictures. Reads the
  * game's state and pictures and writes only to the screen; the shell
  * decides when each part runs and when the frame is shown. */
 #ifndef SWERVE_PLAYFIELD_H
@@ -45,6 +45,6 @@ void drawPlayer(SDL_Surface *screen, const GameState &state, const AssetSet &ass
 
 /* Called by the shell for the background at start-up and at each restart,
  * and for the game-over picture: the whole picture at (0,0). */
-void drawFullScreen(SDL_Surface *screen, SDL_Surface *picture);
+void drawWholeScreen(SDL_Surface *screen, SDL_Surface *picture);
 
 #endif

@@ -1,0 +1,40 @@
+/* The console's input: its SDL queues nothing but its buttons, and each is
+ * read as it is. Nothing here calls SDL. */
+#include "shell/platform.h"
+
+#include "event_buttons.h"
+
+bool buttonChangeFromEvent(const SDL_Event &event, ButtonChange &change)
+{
+    switch (event.type) {
+    case SDL_JOYBUTTONDOWN:
+    case SDL_JOYBUTTONUP:
+        change.button = event.jbutton.button;
+        change.pressed = event.type == SDL_JOYBUTTONDOWN;
+        return true;
+    default:
+        return false;
+    }
+}
+
+void startInput(PlatformInput &) {}
+
+int buttonChangesFromEvent(PlatformInput &, const SDL_Event &event, ButtonChange changes[MaxChangesPerEvent])
+{
+    return buttonChangeFromEvent(event, changes[0]) ? 1 : 0;
+}
+
+/* The console has no window to leave, cover or uncover. */
+bool eventLeavesWindow(const SDL_Event &) { return false; }
+bool eventUncoversWindow(const SDL_Event &) { return false; }
+void beginWaiting() {}
+void endWaiting() {}
+
+void noteHeldDirection(PlatformInput &, const SDL_Event &, const ButtonChange &) {}
+
+/* No release is ever lost: the console's SDL queues nothing but buttons. */
+void releaseDirectionsOfReleasedKeys(const PlatformInput &, HeldDirections &) {}
+int missedButtonChanges(PlatformInput &, ButtonChange[MaxChangesPerEvent]) { return 0; }
+
+/* Its screen is the whole screen already; no button asks for this. */
+void toggleFullScreenMode(SDL_Surface *) {}

@@ -1,0 +1,39 @@
+/* The browser's SDL 1.2 (Emscripten's): what it lacks, its pads' numbering,
+ * and how it says the page was left. */
+#include "sdl_input.h"
+
+#include "pad.h"
+
+/* It has no SDL_EventState; which pointer events reach the game is up to
+ * the page. */
+void keepUnreadEventsOut() {}
+
+/* It has no SDL 1.2 keyboard state, and its queue holds thousands of
+ * events, so no release is lost to it. */
+bool keyStillDown(int) { return true; }
+
+const PadLayout &padLayoutInUse() { return browserStandardLayout; }
+
+/* Its pads take their own path: the page passes on their changes of
+ * direction only. */
+void filterPadAxes(PlatformInput &) {}
+
+int stickChanges(PlatformInput &input, const SDL_Event &event, ButtonChange changes[MaxChangesPerEvent])
+{
+    return padChangesFromEvent(event, *input.padLayout, input.pad, changes);
+}
+
+int missedButtonChanges(PlatformInput &, ButtonChange[MaxChangesPerEvent]) { return 0; }
+
+/* Its canvas keeps its picture. */
+bool eventUncoversWindow(const SDL_Event &) { return false; }
+void beginWaiting() {}
+void endWaiting() {}
+
+/* The page losing the keyboard, or its tab being hidden, come as window
+ * events. */
+bool eventLeavesWindow(const SDL_Event &event)
+{
+    return event.type == SDL_WINDOWEVENT &&
+           (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_HIDDEN);
+}
