@@ -155,11 +155,26 @@ TEST_F(DesktopInput, OnlyTheKindsTheGameReadsEnterTheQueue)
         {SDL_MOUSEBUTTONUP, "mouse button up", SDL_IGNORE},
         {SDL_JOYBALLMOTION, "trackball", SDL_IGNORE},
         {SDL_VIDEORESIZE, "resize", SDL_IGNORE},
-        {SDL_VIDEOEXPOSE, "expose", SDL_IGNORE},
+        {SDL_VIDEOEXPOSE, "expose (the event filter keeps it out during play)", SDL_ENABLE},
         {SDL_SYSWMEVENT, "window-system message", SDL_IGNORE},
     };
     for (const Case &c : cases)
         EXPECT_EQ(SDL_EventState(c.kind, SDL_QUERY), c.state) << c.name;
+}
+
+// During play the window's exposes never reach the queue: the frame's one
+// read goes to the key behind them.
+TEST_F(DesktopInput, ExposesDuringPlayDoNotDelayADirectionPress)
+{
+    startQuietGame(100);
+    for (int expose = 0; expose < 10; ++expose)
+        sdl2::exposed();
+    sdl2::key(sdl2::Right, true);
+
+    ASSERT_TRUE(runFrame(shell));
+    EXPECT_EQ(shell.state.playerX, 101) << "the press was read in the next frame";
+    EXPECT_TRUE(queueIsEmpty()) << "no expose waits behind it";
+    sdl2::key(sdl2::Right, false);
 }
 
 TEST_F(DesktopInput, MouseMotionBurstDoesNotDelayADirectionPress)

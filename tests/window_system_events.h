@@ -36,14 +36,21 @@ struct MouseMotionEvent {
     uint32_t type, timestamp, windowID, which, state;
     int32_t x, y, xrel, yrel;
 };
+struct WindowEvent {
+    uint32_t type, timestamp, windowID;
+    uint8_t event, padding1, padding2, padding3;
+    int32_t data1, data2;
+};
 union Event {
     uint32_t type;
     KeyboardEvent key;
     MouseMotionEvent motion;
+    WindowEvent window;
     uint8_t padding[56];
 };
 
-enum : uint32_t { KeyDown = 0x300, KeyUp = 0x301, MouseMotion = 0x400 };
+enum : uint32_t { KeyDown = 0x300, KeyUp = 0x301, MouseMotion = 0x400, WindowEventType = 0x200 };
+enum : uint8_t { WindowExposed = 3 };
 
 // SDL 2 key codes and scan codes of the keys the tests press, and their
 // SDL 1.2 key codes.
@@ -67,10 +74,12 @@ inline void *sdl2Library()
     return library;
 }
 
-// Classic SDL's own path for an event from the window system.
+// Classic SDL's own path for an event from the window system: queued if
+// its kind is not ignored and the event filter, if any, lets it in.
 inline void queueLikeClassicSdl(SDL_Event &event)
 {
-    if (SDL_EventState(event.type, SDL_QUERY) == SDL_ENABLE)
+    const SDL_EventFilter filter = SDL_GetEventFilter();
+    if (SDL_EventState(event.type, SDL_QUERY) == SDL_ENABLE && (!filter || filter(&event)))
         SDL_PushEvent(&event); // a full queue loses it
 }
 
@@ -124,6 +133,23 @@ inline void mouseMotion(int x, int y)
     event.motion.x = x;
     event.motion.y = y;
     event.motion.xrel = 1;
+    push(event);
+}
+
+// The window uncovered: it must be drawn again.
+inline void exposed()
+{
+    if (!sdl2Library()) {
+        SDL_Event classic = {};
+        classic.type = SDL_VIDEOEXPOSE;
+        classic.expose.type = SDL_VIDEOEXPOSE;
+        queueLikeClassicSdl(classic);
+        return;
+    }
+    Event event = {};
+    event.window.type = WindowEventType;
+    event.window.event = WindowExposed;
+    event.window.windowID = 1; // the game's only window
     push(event);
 }
 

@@ -5,7 +5,7 @@
 
 #include "event_buttons.h"
 #include "pad.h"
-#include "stick_filter.h"
+#include "event_filter.h"
 
 #include <dlfcn.h>
 #include <stdlib.h>
@@ -45,13 +45,13 @@ void startGameControllerEvents(const PadLayout &layout)
 
 } // namespace
 
-/* Keys, quit, the pads' buttons, axes and hats, and focus (for pause) are
- * read; every other kind is left out of the queue (expose until the game
- * waits). */
+/* Keys, quit, the pads' buttons, axes and hats, focus (for pause) and
+ * exposes (which the event filter lets in only while the game waits) are
+ * read; every other kind is left out of the queue. */
 void keepUnreadEventsOut()
 {
     static const Uint8 readKinds[] = {
-        SDL_KEYDOWN, SDL_KEYUP, SDL_QUIT, SDL_ACTIVEEVENT,
+        SDL_KEYDOWN, SDL_KEYUP, SDL_QUIT, SDL_ACTIVEEVENT, SDL_VIDEOEXPOSE,
         SDL_JOYBUTTONDOWN, SDL_JOYBUTTONUP, SDL_JOYAXISMOTION, SDL_JOYHATMOTION,
     };
     for (int kind = SDL_NOEVENT + 1; kind < SDL_NUMEVENTS; ++kind) {
@@ -68,7 +68,7 @@ bool keyStillDown(int direction) { return anyKeyDownFor(direction, SDL_GetKeySta
 void filterPadAxes(PlatformInput &input)
 {
     startGameControllerEvents(*input.padLayout);
-    startStickFilter(*input.padLayout, input.pad);
+    startEventFilter(*input.padLayout, input.pad);
 }
 
 /* The filter let the stick's event through: the game takes where the
@@ -111,5 +111,5 @@ bool eventUncoversWindow(const SDL_Event &event)
     return event.type == SDL_VIDEOEXPOSE;
 }
 
-void beginWaiting() { SDL_EventState(SDL_VIDEOEXPOSE, SDL_ENABLE); }
-void endWaiting() { SDL_EventState(SDL_VIDEOEXPOSE, SDL_IGNORE); }
+void beginWaiting() { letExposesIn(true); }
+void endWaiting() { letExposesIn(false); }

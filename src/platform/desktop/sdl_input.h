@@ -14,7 +14,7 @@ void keepUnreadEventsOut();
 bool keyStillDown(int direction);
 
 /* Called by startInput after keepUnreadEventsOut: keeps a pad's axis
- * motion that changes no direction out of SDL's queue (stick_filter.h). */
+ * motion that changes no direction out of SDL's queue (event_filter.h). */
 void filterPadAxes(PlatformInput &input);
 
 /* The button changes a pad's axis event stands for. */

@@ -1,4 +1,5 @@
-/* Keeps a pad's axes from flooding SDL's event queue on the desktop.
+/* The desktop's SDL event filter: keeps a pad's axes from flooding SDL's
+ * event queue, and lets window exposes in only while the game waits.
  *
  * SDL queues an event for every change of every axis, a stick at rest
  * trembles, and the game reads one event a frame: behind a pad's axes a key
@@ -11,8 +12,8 @@
  * takes the sides the stick stands at by then, so several moves made
  * before one read count as one change. A key behind it is read in the next
  * frame at the latest. */
-#ifndef SWERVE_STICK_FILTER_H
-#define SWERVE_STICK_FILTER_H
+#ifndef SWERVE_EVENT_FILTER_H
+#define SWERVE_EVENT_FILTER_H
 
 #include "shell/buttons.h"
 #include "pad.h"
@@ -20,7 +21,12 @@
 /* Called by the desktop's start-up once SDL has started. held is the
  * game's own record of the stick, which the filter compares with; it
  * lives as long as the game. */
-void startStickFilter(const PadLayout &layout, PadState &held);
+void startEventFilter(const PadLayout &layout, PadState &held);
+
+/* Around each wait of the game: window exposes reach the queue only while
+ * wanted, and those left unread when the wait ends are taken out. Unlike
+ * SDL_EventState, this leaves every other queued event where it is. */
+void letExposesIn(bool wanted);
 
 /* The game read the stick's event: the button changes that bring held to
  * the sides the stick stands at now (at most MaxChangesPerEvent: both axes

@@ -1,21 +1,24 @@
-#include "stick_filter.h"
+#include "event_filter.h"
 
 namespace {
 
-struct StickFilter {
+struct EventFilter {
     const PadLayout *layout;
     PadState *held;       /* the game's */
     int latestX, latestY; /* the sides by the last axis events SDL saw */
     bool eventWaiting;    /* one stick event is queued and not yet read */
+    bool exposesWanted;   /* the game waits, and shows its picture again */
 };
 
-StickFilter filter = {0, 0, 0, 0, false};
+EventFilter filter = {0, 0, 0, 0, false, false};
 
 bool gameHoldsLatest() { return filter.latestX == filter.held->stickX && filter.latestY == filter.held->stickY; }
 
 /* SDL's event filter: 1 queues the event, 0 drops it. */
 int SDLCALL filterEvent(const SDL_Event *event)
 {
+    if (event->type == SDL_VIDEOEXPOSE)
+        return filter.exposesWanted ? 1 : 0;
     if (event->type != SDL_JOYAXISMOTION)
         return 1;
     const int side = stickSide(event->jaxis.value);
@@ -53,14 +56,28 @@ int changesToLatest(ButtonChange changes[MaxChangesPerEvent])
 
 } // namespace
 
-void startStickFilter(const PadLayout &layout, PadState &held)
+void startEventFilter(const PadLayout &layout, PadState &held)
 {
     filter.layout = &layout;
     filter.held = &held;
     filter.latestX = held.stickX;
     filter.latestY = held.stickY;
     filter.eventWaiting = false;
+    filter.exposesWanted = false;
     SDL_SetEventFilter(filterEvent);
+}
+
+void letExposesIn(bool wanted)
+{
+    filter.exposesWanted = wanted;
+    if (wanted)
+        return;
+    /* Those queued during the wait and not read stay out of play's reads.
+     * Only they are taken: classic SDL's SDL_EventState empties the whole
+     * queue, a waiting next-game press included. */
+    SDL_Event exposes[8];
+    while (SDL_PeepEvents(exposes, 8, SDL_GETEVENT, SDL_VIDEOEXPOSEMASK) > 0) {
+    }
 }
 
 int stickChangesOnRead(ButtonChange changes[MaxChangesPerEvent])
