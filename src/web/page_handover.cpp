@@ -3,6 +3,7 @@
 #include "app/shell.h"
 
 extern "C" void swerve_page_release_listeners(void); /* web/page_library.js */
+extern "C" void swerve_page_hand_back_canvases(void);
 extern "C" void swerve_page_game_ended(void);
 
 int handOverToLauncher(Shell &shell)
@@ -11,6 +12,7 @@ int handOverToLauncher(Shell &shell)
     shell.assets.background = 0;
     SDL_Quit();
     swerve_page_release_listeners();
+    swerve_page_hand_back_canvases();
     swerve_page_game_ended();
     return 0;
 }
