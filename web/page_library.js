@@ -26,7 +26,7 @@ mergeInto(LibraryManager.library, {
   // Every SDL surface has a canvas of its own, and the game loads its
   // pictures into surfaces it keeps to the end (a hundred enemies, the
   // digits). The browser does not give back all of what a canvas took when
-  // it is dropped, so a new set each run would add up (about 0.4 MB a run).
+  // it is dropped, so a new set each run would add up (about 70 KB a run).
   // At the end of a run its canvases go to the page's spares
   // (sharedByRuns.canvases), where SDL's own pool of freed surfaces'
   // canvases takes the next run's from: SDL sets a pooled canvas's size

@@ -21,8 +21,8 @@ Module['preRun'] = [].concat(Module['preRun'] || [], function () {
 })();
 
 // Each run is a new instance of the game, and each would decode the
-// pictures in swerve.data again: the browser keeps every decoded copy
-// (about 0.6 MB a run) long after the run is gone. The page keeps the
+// pictures in swerve.data again: the browser keeps what every decoding took
+// (about 0.9 MB a run) long after the run is gone. The page keeps the
 // pictures of the first run (sharedByRuns.pictures, by file name; every
 // run unpacks the same swerve.data) and hands them to the next ones, ahead
 // of Emscripten's own decoder, which only the first run uses. The game only
