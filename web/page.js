@@ -507,14 +507,14 @@
 
   // ---- Runs ----
 
-  // Each run gets a new instance of the game on a new canvas, built from the
-  // files loaded at the start: nothing of the last run is left, and nothing
-  // is fetched again.
-  // What the runs pass on so that runs do not add up in memory (web/pre.js,
+  // What runs pass on, so that they do not add up in memory (web/pre.js,
   // web/page_library.js): the decoded pictures, and spare canvases for the
   // game's pictures, cleared before reuse.
   var sharedByRuns = {pictures: {}, canvases: []};
 
+  // Each run gets a new instance of the game on a new canvas, built from the
+  // files loaded at the start: nothing of the last run is left, and nothing
+  // is fetched again.
   function start() {
     if (state === 'failed') return;
     state = 'running';

@@ -28,11 +28,11 @@ mergeInto(LibraryManager.library, {
   // digits). The browser does not give back all of what a canvas took when
   // it is dropped, so a new set each run would add up (about 70 KB a run).
   // At the end of a run its canvases go to the page's spares
-  // (sharedByRuns.canvases), where SDL's own pool of freed surfaces'
-  // canvases takes the next run's from: SDL sets a pooled canvas's size
-  // again, which clears it and resets its drawing state. The screen is the
-  // page's canvas and is not among them. Called once the game is done with
-  // SDL.
+  // (sharedByRuns.canvases), which every run's SDL takes as its pool of
+  // canvases for new surfaces (SDL.canvasPool, where it puts a freed
+  // surface's canvas too): SDL sets a pooled canvas's size again, which
+  // clears it and resets its drawing state. The screen is the page's canvas
+  // and is not among them. Called once the game is done with SDL.
   swerve_page_hand_back_canvases__deps: ['$SDL'],
   swerve_page_hand_back_canvases__postset:
       "if (Module['sharedByRuns']) SDL.canvasPool = Module['sharedByRuns'].canvases;",
