@@ -507,6 +507,11 @@
 
   // ---- Runs ----
 
+  // What runs pass on, so that they do not add up in memory (web/pre.js,
+  // web/page_library.js): the decoded pictures, and spare canvases for the
+  // game's pictures, cleared before reuse.
+  var sharedByRuns = {pictures: {}, canvases: []};
+
   // Each run gets a new instance of the game on a new canvas, built from the
   // files loaded at the start: nothing of the last run is left, and nothing
   // is fetched again.
@@ -532,6 +537,7 @@
         keyboardListeningElement: keyListeningElementFor(run),
         instantiateWasm: instantiateGame,
         getPreloadedPackage: preloadedData,
+        sharedByRuns: sharedByRuns,
         print: function (text) { console.log(text); },
         printErr: onGameError,
         onAbort: function (what) {

@@ -22,4 +22,25 @@ mergeInto(LibraryManager.library, {
     });
     JSEvents.removeAllEventListeners();
   },
+
+  // Every SDL surface has a canvas of its own, and the game loads its
+  // pictures into surfaces it keeps to the end (a hundred enemies, the
+  // digits). The browser does not give back all of what a canvas took when
+  // it is dropped, so a new set each run would add up (about 70 KB a run).
+  // At the end of a run its canvases go to the page's spares
+  // (sharedByRuns.canvases), which every run's SDL takes as its pool of
+  // canvases for new surfaces (SDL.canvasPool, where it puts a freed
+  // surface's canvas too): SDL sets a pooled canvas's size again, which
+  // clears it and resets its drawing state. The screen is the page's canvas
+  // and is not among them. Called once the game is done with SDL.
+  swerve_page_hand_back_canvases__deps: ['$SDL'],
+  swerve_page_hand_back_canvases__postset:
+      "if (Module['sharedByRuns']) SDL.canvasPool = Module['sharedByRuns'].canvases;",
+  swerve_page_hand_back_canvases: function () {
+    for (var surface in SDL.surfaces) {
+      var info = SDL.surfaces[surface];
+      if (info && !info.usePageCanvas && info.canvas) SDL.canvasPool.push(info.canvas);
+      SDL.surfaces[surface] = null;
+    }
+  },
 });

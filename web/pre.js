@@ -34,3 +34,39 @@ if (typeof createImageBitmap === 'function') {
     }
   }].concat(Module['preloadPlugins'] || []);
 }
+
+// Each run is a new instance of the game, and each would decode the
+// pictures in swerve.data again: the browser keeps what every decoding took
+// (about 0.9 MB a run) long after the run is gone. The page keeps the
+// pictures of the first run (sharedByRuns.pictures, by file name; every
+// run unpacks the same swerve.data) and hands them to the next ones, ahead
+// of Emscripten's own decoder, which only the first run uses. The game only
+// ever copies from these canvases (IMG_Load), never draws on them.
+(function () {
+  var shared = Module['sharedByRuns'];
+  if (!shared) return;
+  var keptPictures = {
+    'canHandle': function (name) {
+      return name in shared.pictures || !!decoderFor(name);
+    },
+    'handle': function (bytes, name, onload, onerror) {
+      if (name in shared.pictures) {
+        Module['preloadedImages'][name] = shared.pictures[name];
+        onload(bytes);
+        return;
+      }
+      decoderFor(name)['handle'](bytes, name, function (decoded) {
+        var picture = Module['preloadedImages'][name];
+        if (picture) shared.pictures[name] = picture;
+        onload(decoded);
+      }, onerror);
+    },
+  };
+  // Emscripten's image decoder, which it adds to the list after this one.
+  function decoderFor(name) {
+    return Module['preloadPlugins'].filter(function (plugin) {
+      return plugin !== keptPictures && plugin['canHandle'](name);
+    })[0];
+  }
+  Module['preloadPlugins'] = [keptPictures].concat(Module['preloadPlugins'] || []);
+})();

@@ -279,8 +279,45 @@ async function framesPass(page, count) {
   }
 }
 
+// The renderer processes the browser started (from /proc: the processes
+// under it whose command line has --type=renderer).
+function rendererPids(browser) {
+  const browserPid = browser.process().pid;
+  const parents = new Map();
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
+      parents.set(Number(entry), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
+    } catch (error) { /* the process ended meanwhile */ }
+  }
+  const under = (pid) => { for (let p = pid; p > 1; p = parents.get(p)) if (p === browserPid) return true; return false; };
+  return [...parents.keys()].filter((pid) => {
+    try {
+      return under(pid) && fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer');
+    } catch (error) { return false; }
+  });
+}
+
+// A renderer's resident memory in MB (/proc/PID/status), and what it is
+// made of: `own`, what the page has taken (anonymous memory, and the
+// shared memory that decoded pictures and canvases live in), and `files`,
+// pages of Chromium's own program files, its code above all, which grow as
+// code runs for the first time and which the system can drop at will.
+function rendererMemory(pid) {
+  const status = fs.readFileSync(`/proc/${pid}/status`, 'utf8');
+  const mb = (field) => Number(new RegExp(`^${field}:\\s+(\\d+) kB`, 'm').exec(status)[1]) * 1024 / 1e6;
+  return {resident: mb('VmRSS'), own: mb('RssAnon') + mb('RssShmem'), files: mb('RssFile')};
+}
+
+// The renderer of the page that plays the game: the largest one once the
+// game runs.
+function gameRenderer(browser) {
+  return rendererPids(browser).sort((a, b) => rendererMemory(b).resident - rendererMemory(a).resident)[0];
+}
+
 module.exports = {
   fail, startBrowser, openGame, serveDamagedSite, FixedNow, canvasProbe, WaitMs,
   loadReferences, lookAt, look, isGameOver, isPlay, waitFor, waitInPage, waitForPlay, framesPass,
-  GameOverMeanwhile, retryAfterGameOver,
+  GameOverMeanwhile, retryAfterGameOver, gameRenderer, rendererMemory,
 };

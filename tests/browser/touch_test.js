@@ -2,13 +2,14 @@
 // touches sent through CDP (one touch point per finger): the layout in each
 // size and after rotating, steering by touch, a second finger, the buttons,
 // no zoom or scroll, no controls on a desktop without touch, and runs that
-// leave no listeners behind. Every wait is on a condition read back from the
-// canvas or the page.
+// leave no listeners, and next to no memory, behind. Every wait is on a
+// condition read back from the canvas or the page.
 //   node touch_test.js SITE-FOLDER [--screenshots FOLDER]
 'use strict';
 const path = require('path');
 const {
   fail, startBrowser, openGame, loadReferences, look, isGameOver, waitFor, waitInPage, waitForPlay, framesPass,
+  gameRenderer, rendererMemory,
 } = require('./harness.js');
 
 const [site, option, screenshotDir] = process.argv.slice(2);
@@ -502,11 +503,16 @@ async function endAndPlayAgain(page, finger) {
 }
 
 // Twenty runs, each ended by End and started again by Play again, leave
-// the page with the listeners and nodes it had.
-async function checkRunsLeaveNothing(page, finger, cdp) {
+// the page with the listeners and nodes it had, and its renderer with
+// about the memory it had: a run that left its pictures or canvases behind
+// would add about 1 MB each; the browser's own caches settling add a few.
+// (tests/browser/runs_memory.js is the longer benchmark.)
+const MaxRunsGrowthMb = 8;
+async function checkRunsLeaveNothing(page, finger, cdp, renderer) {
   const counters = async () => {
+    await page.evaluate(() => window.swerveProbe.firstFrames.forEach((frame) => { frame.pixels = null; }));
     await cdp.send('HeapProfiler.collectGarbage');
-    return cdp.send('Memory.getDOMCounters');
+    return {...await cdp.send('Memory.getDOMCounters'), ownMb: rendererMemory(renderer).own};
   };
   const before = await counters();
   for (let run = 0; run < 20; ++run) await endAndPlayAgain(page, finger);
@@ -514,6 +520,9 @@ async function checkRunsLeaveNothing(page, finger, cdp) {
   if (after.jsEventListeners > before.jsEventListeners)
     fail(`20 runs added ${after.jsEventListeners - before.jsEventListeners} event listeners (${before.jsEventListeners} -> ${after.jsEventListeners})`);
   if (after.nodes > before.nodes + 10) fail(`20 runs added ${after.nodes - before.nodes} DOM nodes (${before.nodes} -> ${after.nodes})`);
+  if (after.ownMb - before.ownMb > MaxRunsGrowthMb)
+    fail(`20 runs added ${(after.ownMb - before.ownMb).toFixed(1)} MB to the renderer's own memory ` +
+         `(${before.ownMb.toFixed(1)} -> ${after.ownMb.toFixed(1)} MB)`);
   return {before, after};
 }
 
@@ -549,9 +558,10 @@ async function main() {
     console.log('game over by touch; Next game starts the next game');
     await checkButtonsByTouch(page, finger);
     console.log('Pause and resume, End and Play again, by touch');
-    const {before, after} = await checkRunsLeaveNothing(page, finger, cdp);
-    console.log(`runs: 20 more left ${after.jsEventListeners} listeners (${before.jsEventListeners} before) ` +
-                `and ${after.nodes} nodes (${before.nodes} before)`);
+    const {before, after} = await checkRunsLeaveNothing(page, finger, cdp, gameRenderer(browser));
+    console.log(`runs: 20 more left ${after.jsEventListeners} listeners (${before.jsEventListeners} before), ` +
+                `${after.nodes} nodes (${before.nodes} before) and the renderer's own memory at ` +
+                `${after.ownMb.toFixed(1)} MB (${before.ownMb.toFixed(1)} MB before)`);
     await page.close();
   } finally {
     await close();
