@@ -3,6 +3,7 @@
 // console build reads joystick buttons only. Each build's own event_buttons.h
 // is found through its platform's include folder.
 #include "event_buttons.h"
+#include "sdl_events.h"
 #include "shell/platform.h"
 
 #include <gtest/gtest.h>
@@ -17,25 +18,8 @@ constexpr bool desktop = false;
 constexpr bool desktop = true;
 #endif
 
-SDL_Event keyEvent(SDLKey key, bool pressed)
-{
-    SDL_Event event = {};
-    event.type = pressed ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.type = event.type;
-    event.key.state = pressed ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = key;
-    return event;
-}
-
-SDL_Event joyEvent(int button, bool pressed)
-{
-    SDL_Event event = {};
-    event.type = pressed ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-    event.jbutton.type = event.type;
-    event.jbutton.button = static_cast<Uint8>(button);
-    event.jbutton.state = pressed ? SDL_PRESSED : SDL_RELEASED;
-    return event;
-}
+SDL_Event keyEvent(SDLKey key, bool pressed) { return events::key(key, pressed); }
+SDL_Event joyEvent(int button, bool pressed) { return events::joyButton(button, pressed); }
 
 std::optional<int> buttonFor(const SDL_Event &event, bool expectPressed)
 {
@@ -111,10 +95,7 @@ TEST(Buttons, LosingFocusOrBeingMinimisedLeavesTheWindowAndBeingRestoredUncovers
         {1, SDL_APPACTIVE, false, true}, // restored from being minimised
     };
     for (const Case &c : cases) {
-        SDL_Event event = {};
-        event.type = SDL_ACTIVEEVENT;
-        event.active.gain = c.gain;
-        event.active.state = c.state;
+        const SDL_Event event = events::focus(c.gain, c.state);
         EXPECT_EQ(eventLeavesWindow(event), desktop && c.leaves) << "gain " << int(c.gain) << ", state " << int(c.state);
         EXPECT_EQ(eventUncoversWindow(event), desktop && c.uncovers) << "gain " << int(c.gain) << ", state " << int(c.state);
         EXPECT_EQ(buttonFor(event, true), std::nullopt) << "an event, not a button";

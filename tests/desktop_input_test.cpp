@@ -8,7 +8,9 @@
 // them.
 #include "platform/desktop/pad.h"
 #include "flip_capture.h"
+#include "game_scripts.h"
 #include "headless_shell.h"
+#include "sdl_events.h"
 #include "render/playfield.h"
 #include "scripted_random.h"
 #include "virtual_pad.h"
@@ -33,7 +35,7 @@ protected:
     // one enemy running right along row 200: nothing meets for a while.
     void startQuietGame(int x)
     {
-        draws.add({x, 100, 200, 10, 10, 200, 0});
+        scriptQuietGame(draws, x);
         ASSERT_TRUE(runFrame(shell));
     }
 
@@ -42,12 +44,7 @@ protected:
     // Pad events as sdl12-compat's game-controller mode reports them.
     static void pushPadButton(int button, bool pressed)
     {
-        SDL_Event event = {};
-        event.type = pressed ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-        event.jbutton.type = event.type;
-        event.jbutton.button = static_cast<Uint8>(button);
-        event.jbutton.state = pressed ? SDL_PRESSED : SDL_RELEASED;
-        ASSERT_EQ(SDL_PushEvent(&event), 0);
+        ASSERT_TRUE(events::push(events::joyButton(button, pressed)));
     }
 
     // The pad's d-pad right: a button in game-controller mode, the hat
@@ -58,11 +55,7 @@ protected:
             pushPadButton(14, pressed);
             return;
         }
-        SDL_Event event = {};
-        event.type = SDL_JOYHATMOTION;
-        event.jhat.type = event.type;
-        event.jhat.value = pressed ? SDL_HAT_RIGHT : SDL_HAT_CENTERED;
-        ASSERT_EQ(SDL_PushEvent(&event), 0);
+        ASSERT_TRUE(events::push(events::joyHat(pressed ? SDL_HAT_RIGHT : SDL_HAT_CENTERED)));
     }
 
     // Whether the pad's buttons mean anything: not under classic SDL, whose
@@ -71,12 +64,7 @@ protected:
 
     static void pushFocus(bool gain, Uint8 state)
     {
-        SDL_Event event = {};
-        event.type = SDL_ACTIVEEVENT;
-        event.active.type = event.type;
-        event.active.gain = gain;
-        event.active.state = state;
-        ASSERT_EQ(SDL_PushEvent(&event), 0);
+        ASSERT_TRUE(events::push(events::focus(gain, state)));
     }
 
     static void tapP()
@@ -85,12 +73,7 @@ protected:
         sdl2::key(sdl2::P, false);
     }
 
-    void placeEnemyOnPlayer()
-    {
-        shell.state.slots[0].x = static_cast<uint16_t>(shell.state.playerX);
-        shell.state.slots[0].y = static_cast<uint16_t>(shell.state.playerY);
-        shell.state.slots[0].heading = HeadingDown;
-    }
+    void placeEnemyOnPlayer() { ::placeEnemyOnPlayer(shell.state); }
 
     Uint32 mapped(Uint8 r, Uint8 g, Uint8 b) { return SDL_MapRGB(shell.screen->format, r, g, b); }
 

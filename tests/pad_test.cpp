@@ -2,6 +2,7 @@
 // against the console buttons its events stand for. Both layouts are tested
 // here on the host; pad.cpp picks one by platform.
 #include "platform/desktop/pad.h"
+#include "sdl_events.h"
 
 #include <gtest/gtest.h>
 
@@ -21,34 +22,9 @@ std::ostream &operator<<(std::ostream &out, const Change &change)
     return out << (change.pressed ? "press " : "release ") << change.button;
 }
 
-SDL_Event button(int number, bool pressed)
-{
-    SDL_Event event = {};
-    event.type = pressed ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-    event.jbutton.type = event.type;
-    event.jbutton.button = static_cast<Uint8>(number);
-    event.jbutton.state = pressed ? SDL_PRESSED : SDL_RELEASED;
-    return event;
-}
-
-SDL_Event axis(int number, int value)
-{
-    SDL_Event event = {};
-    event.type = SDL_JOYAXISMOTION;
-    event.jaxis.type = event.type;
-    event.jaxis.axis = static_cast<Uint8>(number);
-    event.jaxis.value = static_cast<Sint16>(value);
-    return event;
-}
-
-SDL_Event hat(Uint8 value)
-{
-    SDL_Event event = {};
-    event.type = SDL_JOYHATMOTION;
-    event.jhat.type = event.type;
-    event.jhat.value = value;
-    return event;
-}
+const auto button = events::joyButton;
+const auto axis = events::joyAxis;
+const auto hat = events::joyHat;
 
 // One event of a sequence and the changes it must make, in order.
 struct Step {

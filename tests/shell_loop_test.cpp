@@ -6,7 +6,9 @@
 // window system would (window_system_events.h).
 #include "shell/shell.h"
 #include "flip_capture.h"
+#include "game_scripts.h"
 #include "headless_shell.h"
+#include "sdl_events.h"
 #include "render/playfield.h"
 #include "scripted_random.h"
 #ifndef SWERVE_CONSOLE
@@ -36,12 +38,7 @@ protected:
 
     Shell &shell() { return game->shell; }
 
-    // The next game starts with the player at (100,100), the target at
-    // (200,10) and one enemy running right along row 200: nothing meets.
-    void scriptQuietGame()
-    {
-        draws.add({100, 100, 200, 10, 10, 200, 0});
-    }
+    void scriptQuietGame() { ::scriptQuietGame(draws); }
 
     // Presses or releases console button N. The desktop build has keys for
     // the directions (0-7), the next game (13) and quitting (14); for the
@@ -61,23 +58,11 @@ protected:
         else
             sdl2::key(sdl2::A, pressed);
 #else
-        SDL_Event event;
-        event.type = pressed ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-        event.jbutton.type = event.type;
-        event.jbutton.which = 0;
-        event.jbutton.button = static_cast<Uint8>(button);
-        event.jbutton.state = pressed ? SDL_PRESSED : SDL_RELEASED;
-        ASSERT_EQ(SDL_PushEvent(&event), 0);
+        ASSERT_TRUE(events::push(events::joyButton(button, pressed)));
 #endif
     }
 
-    // Puts slot 0's enemy right on the player, so this frame's test hits.
-    void placeEnemyOnPlayer()
-    {
-        shell().state.slots[0].x = static_cast<uint16_t>(shell().state.playerX);
-        shell().state.slots[0].y = static_cast<uint16_t>(shell().state.playerY);
-        shell().state.slots[0].heading = HeadingDown;
-    }
+    void placeEnemyOnPlayer() { ::placeEnemyOnPlayer(shell().state); }
 
     Uint32 mapped(Rgb colour) { return SDL_MapRGB(shell().screen->format, colour.r, colour.g, colour.b); }
 
