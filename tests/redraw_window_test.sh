@@ -20,7 +20,7 @@ source "$(dirname "$0")/window_helpers.sh"
 # ---- Outside Xvfb: tools, pictures, then run the rest on a fresh display.
 if [ -z "${SWERVE_WINDOW_TEST_DISPLAY:-}" ]; then
     require_tools "xvfb, xdotool, x11-utils, imagemagick, openbox" \
-        xvfb-run xdotool xwininfo import convert display openbox
+        xvfb-run xdotool xwininfo xprop import convert display openbox
 
     work=$(mktemp -d /tmp/swerve-redraw-XXXXXX)
     trap 'rm -rf "$work"' EXIT
@@ -39,16 +39,17 @@ work=$4
 cd "$work"
 shot=$work/shot.png
 
-unset SDL_VIDEODRIVER
-export SDL_AUDIODRIVER=dummy SDL12COMPAT_WINDOW_SCALING=1
-# The game leaves its pictures to the end of the process; the preloaded
-# library comes before the sanitizer's runtime.
-export ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0
+use_game_environment
 
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null || true' EXIT
 openbox --sm-disable >/dev/null 2>&1 &
 pids+=($!)
+# A window mapped while openbox is still taking over the screen may never be
+# managed, and SDL then waits for it to show for ever: the game starts once
+# openbox has announced itself on the root window.
+window_manager_runs() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_until "openbox manages the screen" window_manager_runs
 
 map_state_is() { xwininfo -id "$window" | grep -q "Map State: $1"; }
 

@@ -49,11 +49,7 @@ work=$3
 cd "$work"
 shot=$work/shot.png
 
-unset SDL_VIDEODRIVER
-export SDL_AUDIODRIVER=dummy SDL12COMPAT_WINDOW_SCALING=1
-# The game leaves its pictures to the end of the process; the preloaded
-# library comes before the sanitizer's runtime.
-export ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0
+use_game_environment
 
 pid=
 trap '[ -n "$pid" ] && kill -9 $pid 2>/dev/null || true' EXIT

@@ -30,6 +30,16 @@ run_on_fresh_display() {
     SWERVE_WINDOW_TEST_DISPLAY=1 xvfb-run -a -s "-screen 0 ${size}x24" bash "$0" "$@"
 }
 
+# What a game in the test's window runs with: the display's own video driver
+# at 1x, no sound device, and no leak report (the game leaves its pictures
+# to the end of the process; a preloaded library comes before the
+# sanitizer's runtime).
+use_game_environment() {
+    unset SDL_VIDEODRIVER
+    export SDL_AUDIODRIVER=dummy SDL12COMPAT_WINDOW_SCALING=1
+    export ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0
+}
+
 # Pictures of one colour each, in colours that stay exact on a 16-bit screen:
 # the background cyan, the game-over picture magenta, the player blue, the
 # enemies red and the digits black.

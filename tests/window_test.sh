@@ -28,9 +28,7 @@ work=$2
 cd "$work"
 shot=$work/shot.png
 
-unset SDL_VIDEODRIVER
-export SDL_AUDIODRIVER=dummy SDL12COMPAT_WINDOW_SCALING=1
-export ASAN_OPTIONS=detect_leaks=0 # the game leaves its pictures to the end of the process
+use_game_environment
 
 "$game" &
 pid=$!

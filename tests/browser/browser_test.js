@@ -721,8 +721,10 @@ async function checkFirstKeysOfRun(page) {
 // way out, and keeps saying it: nothing after the failure takes it away.
 // `absent`: words it must not use (a Reload that cannot help).
 async function checkFailureWords(browser, url, name, prepare, words, absent = []) {
-  const page = await browser.newPage();
-  // The site's service worker would answer the requests the check cuts off.
+  // A context of its own: a service worker that an earlier page of the site
+  // registered would answer the requests the check cuts off.
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
   await page.evaluateOnNewDocument(() => { delete Navigator.prototype.serviceWorker; });
   await prepare(page);
   await page.goto(url);
@@ -747,7 +749,7 @@ async function checkFailureWords(browser, url, name, prepare, words, absent = []
   await sleep(300);
   const later = await says();
   if (!right(later)) fail(`${name}: the failure was replaced by "${later.text}"`);
-  await page.close();
+  await context.close();
 }
 
 // Damage done to a file of a copy of the site: its new content, or null
