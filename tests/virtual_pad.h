@@ -13,6 +13,9 @@
 // and queue it if the filter lets it through.
 #pragma once
 
+#include "sdl_events.h"
+#include "window_system_events.h"
+
 #include <SDL.h>
 
 #include <dlfcn.h>
@@ -96,12 +99,8 @@ public:
     void axis(int which, int value)
     {
         if (!library_) {
-            SDL_Event event = {};
-            event.type = SDL_JOYAXISMOTION;
-            event.jaxis.type = SDL_JOYAXISMOTION;
-            event.jaxis.axis = static_cast<Uint8>(which);
-            event.jaxis.value = static_cast<Sint16>(value);
-            queueLikeClassicSdl(event);
+            SDL_Event event = events::joyAxis(which, value);
+            sdl2::queueLikeClassicSdl(event);
             return;
         }
         symbol<int (*)(void *, int, int16_t)>(library_, "SDL_JoystickSetVirtualAxis")(joystick(), which,
@@ -111,12 +110,8 @@ public:
     void button(int which, bool pressed)
     {
         if (!library_) {
-            SDL_Event event = {};
-            event.type = pressed ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-            event.jbutton.type = event.type;
-            event.jbutton.button = static_cast<Uint8>(which);
-            event.jbutton.state = pressed ? SDL_PRESSED : SDL_RELEASED;
-            queueLikeClassicSdl(event);
+            SDL_Event event = events::joyButton(which, pressed);
+            sdl2::queueLikeClassicSdl(event);
             return;
         }
         symbol<int (*)(void *, int, uint8_t)>(library_, "SDL_JoystickSetVirtualButton")(joystick(), which,
@@ -131,15 +126,6 @@ private:
         if (!opened)
             throw std::runtime_error("the game did not open the virtual pad");
         return opened;
-    }
-
-    static void queueLikeClassicSdl(SDL_Event &event)
-    {
-        if (SDL_EventState(event.type, SDL_QUERY) != SDL_ENABLE)
-            return;
-        const SDL_EventFilter filter = SDL_GetEventFilter();
-        if (!filter || filter(&event))
-            SDL_PushEvent(&event); // a full queue loses it
     }
 
     void *library_ = nullptr;

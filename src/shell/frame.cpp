@@ -52,22 +52,27 @@ static void readFrameInput(Shell &shell)
     applyFrameChanges(shell, event, changes, buttonChangesFromEvent(shell.input, event, changes));
 }
 
+int waitForButtonChanges(Shell &shell, SDL_Event &event, ButtonChange changes[MaxChangesPerEvent])
+{
+    if (!SDL_WaitEvent(&event)) {
+        shell.quitRequested = true;
+        return -1;
+    }
+    if (eventUncoversWindow(event))
+        SDL_Flip(shell.screen); /* the same picture, in the uncovered window */
+    return buttonChangesFromEvent(shell.input, event, changes);
+}
+
 /* Blocks until the next-game or quit button changes, pressed or released.
- * Everything else, direction releases included, is consumed here; the
- * picture is shown again when the window was uncovered or restored. */
+ * Everything else, direction releases included, is consumed here. */
 static void waitForNextGameOrQuit(Shell &shell)
 {
     SDL_Event event;
     ButtonChange changes[MaxChangesPerEvent];
     for (;;) {
-        if (!SDL_WaitEvent(&event)) {
-            /* The event queue is gone: nothing could ever restart the game. */
-            shell.quitRequested = true;
+        const int count = waitForButtonChanges(shell, event, changes);
+        if (count < 0)
             return;
-        }
-        if (eventUncoversWindow(event))
-            SDL_Flip(shell.screen);
-        const int count = buttonChangesFromEvent(shell.input, event, changes);
         for (int i = 0; i < count; ++i) {
             if (startsNextGame(changes[i])) {
                 drawWholeScreen(shell.screen, shell.assets.background);

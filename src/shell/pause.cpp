@@ -18,13 +18,9 @@ void waitForResume(Shell &shell)
     SDL_Event event;
     ButtonChange changes[MaxChangesPerEvent];
     for (;;) {
-        if (!SDL_WaitEvent(&event)) {
-            shell.quitRequested = true;
+        const int count = waitForButtonChanges(shell, event, changes);
+        if (count < 0)
             return;
-        }
-        if (eventUncoversWindow(event))
-            SDL_Flip(shell.screen); /* the same picture, in the uncovered window */
-        const int count = buttonChangesFromEvent(shell.input, event, changes);
         for (int i = 0; i < count; ++i) {
             const ButtonChange &change = changes[i];
             if (change.button >= 0 && change.button <= LastDirectionButton) {

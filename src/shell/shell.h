@@ -52,6 +52,13 @@ void pauseIfAsked(Shell &shell);
  * held directions. */
 void holdDirection(Shell &shell, const SDL_Event &event, const ButtonChange &change);
 
+/* One event read while the game waits (the game-over screen, a pause):
+ * blocks for it, shows the same picture again when the window was uncovered
+ * or restored, and turns it into button changes. Returns how many, or -1
+ * when SDL's event queue is gone, having raised the quit request: nothing
+ * could ever end the wait then. */
+int waitForButtonChanges(Shell &shell, SDL_Event &event, ButtonChange changes[MaxChangesPerEvent]);
+
 /* Applies one button change that is neither a direction nor quit: asks for
  * a pause, or switches full screen. Returns true when the window must be
  * shown again (SDL_Flip) to show the same picture. */
