@@ -39,6 +39,11 @@ async function startBrowser(site) {
     args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
            '--disable-background-networking', '--disable-component-update', '--disable-sync',
            '--disable-dev-shm-usage', // a container's /dev/shm is often too small
+           // Chromium's own pages for its address bar's pop-ups, which a
+           // headless Chromium loads again at each navigation in a renderer
+           // of their own: on a two-core machine they took the game's page
+           // as much CPU as it used itself while it started.
+           '--disable-features=PreloadTopChromeWebUI,WebUIOmniboxPopup,WebUIOmniboxAimPopup,WebUIOmniboxFullPopup',
            `--user-data-dir=${profile}`],
   });
   return {
