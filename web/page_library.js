@@ -39,7 +39,9 @@ mergeInto(LibraryManager.library, {
   swerve_page_hand_back_canvases: function () {
     for (var surface in SDL.surfaces) {
       var info = SDL.surfaces[surface];
-      if (info && !info.usePageCanvas && info.canvas) SDL.canvasPool.push(info.canvas);
+      // A copy of a picture that was never used has no canvas of its own
+      // (web/picture_loading.js).
+      if (info && !info.usePageCanvas && !info.canvasDeferred && info.canvas) SDL.canvasPool.push(info.canvas);
       SDL.surfaces[surface] = null;
     }
   },
