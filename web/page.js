@@ -544,7 +544,11 @@
           fail('swerve stopped because of an error. Reload the page to try again.', String(what));
         },
         onGameEnded: function () { ended(run); },
-      }).catch(function (error) {
+      }).then(function () {
+        // The promise settles once the game's start returns, that is when
+        // its first frame is drawn and it sleeps until the next.
+        if (window.swerveOffline) window.swerveOffline.keepSite();
+      }, function (error) {
         fail('swerve could not start. Reload the page to try again.', describe(error));
       });
     } catch (error) {
