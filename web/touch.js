@@ -71,7 +71,17 @@ var swerveTouch = (function () {
     steer([]);
   }
 
+  // A touch on a control is the page's own, and says so as it starts: until
+  // a page prevents a touch's default, Chromium holds back its timers, the
+  // game's frames among them, for about 100 ms after the finger comes down,
+  // waiting to see whether the touch turns into a scroll. (The control's
+  // pointer events still come; only its mouse events and clicks do not.)
+  function claimTouches(element) {
+    element.addEventListener('touchstart', function (event) { event.preventDefault(); }, {passive: false});
+  }
+
   function attachPad() {
+    claimTouches(pad);
     pad.addEventListener('pointerdown', function (event) {
       event.preventDefault();
       if (steeringPointer !== null) return;
@@ -105,6 +115,7 @@ var swerveTouch = (function () {
       heldButtons.splice(heldButtons.indexOf(held), 1);
       page.pressKey(key, false);
     }};
+    claimTouches(button);
     button.addEventListener('pointerdown', function (event) {
       event.preventDefault(); // no focus: Enter on the keyboard stays the game's
       if (pointer !== null) return;
