@@ -69,8 +69,14 @@ function canvasProbe(fixedNow) {
   Date.now = () => fixedNow;
   const probe = window.swerveProbe = {
     frames: 0, frameTimes: [], firstFrames: [], canvas: null, arrowKeys: [], keyFrames: [], trail: null,
-    pointerFrames: [],
+    pointerFrames: [], touchStarts: [],
   };
+  // Where each finger came down, and whether the page claimed the touch
+  // (prevented its default) by the time it reached the window.
+  window.addEventListener('touchstart', (event) => {
+    const control = event.target.closest && event.target.closest('#steer, button');
+    probe.touchStarts.push({on: control ? control.id : null, claimed: event.defaultPrevented});
+  });
   // How many frames had run when each finger went down, moved or lifted.
   for (const type of ['pointerdown', 'pointermove', 'pointerup', 'pointercancel']) {
     window.addEventListener(type, (event) => {
