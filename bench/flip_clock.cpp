@@ -1,6 +1,10 @@
 // Preloaded into the desktop game by tools/web-bench.sh: times the frames as
 // they are presented. From the first SDL_Flip it counts SWERVE_BENCH_FRAMES
-// more (1000 unless set), prints their rate and ends the process.
+// more (1000 unless set), prints their rate and ends the process. It also
+// stops the clock the game seeds its enemies from, as the browser's
+// benchmark does: every run plays the same untouched game, one that lasts
+// past 2000 frames. Seeded from the real clock, the enemies sometimes ended
+// the game sooner, and its game-over screen waited for a key for ever.
 #include <SDL.h>
 
 #include <dlfcn.h>
@@ -14,6 +18,14 @@ static double seconds()
     timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
     return now.tv_sec + now.tv_nsec / 1e9;
+}
+
+extern "C" time_t time(time_t *where)
+{
+    const time_t fixed = 1765000000; // the browser benchmark's clock, in seconds
+    if (where)
+        *where = fixed;
+    return fixed;
 }
 
 extern "C" int SDL_Flip(SDL_Surface *screen)
