@@ -160,6 +160,8 @@ var swerveTouch = (function () {
     keyButton(document.getElementById('pause'), 'KeyP');
     keyButton(document.getElementById('end'), 'Escape');
     attachFullScreen(document.getElementById('full-screen'));
+    // A thumb resting on the game must not stall it either.
+    claimTouches(document.getElementById('screen'));
 
     window.addEventListener('blur', letGoOfEverything);
     window.addEventListener('pagehide', letGoOfEverything);

@@ -74,7 +74,7 @@ function canvasProbe(fixedNow) {
   // Where each finger came down, and whether the page claimed the touch
   // (prevented its default) by the time it reached the window.
   window.addEventListener('touchstart', (event) => {
-    const control = event.target.closest && event.target.closest('#steer, button');
+    const control = event.target.closest && event.target.closest('#steer, #screen, button');
     probe.touchStarts.push({on: control ? control.id : null, claimed: event.defaultPrevented});
   });
   // How many frames had run when each finger went down, moved or lifted.

@@ -526,14 +526,15 @@ async function checkRunsLeaveNothing(page, finger, cdp, renderer) {
   return {before, after};
 }
 
-// A touch on the pad or a button that holds a key must be claimed as it
-// starts: an unclaimed one makes Chromium hold back the game's frames for
-// about 100 ms. Full screen and Play again act on the click, which a
-// claimed touch would not give.
+// A touch on the pad, a button that holds a key or the game must be
+// claimed as it starts: an unclaimed one makes Chromium hold back the
+// game's frames for about 100 ms. Full screen and Play again act on the
+// click, which a claimed touch would not give.
 function checkTouchesClaimed(touchStarts) {
-  const onKeys = touchStarts.filter((touch) => ['steer', 'next-game', 'pause', 'end'].includes(touch.on));
+  const claimedPlaces = ['steer', 'next-game', 'pause', 'end', 'screen'];
+  const onKeys = touchStarts.filter((touch) => claimedPlaces.includes(touch.on));
   const named = new Set(onKeys.map((touch) => touch.on));
-  if (named.size < 4) fail(`the test touched only ${[...named].join(', ')} of the pad and the key buttons`);
+  if (named.size < claimedPlaces.length) fail(`the test touched only ${[...named].join(', ')} of ${claimedPlaces.join(', ')}`);
   const unclaimed = onKeys.filter((touch) => !touch.claimed);
   if (unclaimed.length) fail(`${unclaimed.length} of ${onKeys.length} touches on ${[...new Set(unclaimed.map((t) => t.on))]} were not claimed`);
   const clicked = touchStarts.filter((touch) => ['restart', 'full-screen'].includes(touch.on) && touch.claimed);
@@ -573,7 +574,7 @@ async function main() {
     await checkButtonsByTouch(page, finger);
     console.log('Pause and resume, End and Play again, by touch');
     checkTouchesClaimed(await page.evaluate(() => window.swerveProbe.touchStarts));
-    console.log('every touch on the pad and the game\'s buttons was claimed as it started');
+    console.log('every touch on the pad, the key buttons and the game was claimed as it started');
     const {before, after} = await checkRunsLeaveNothing(page, finger, cdp, gameRenderer(browser));
     console.log(`runs: 20 more left ${after.jsEventListeners} listeners (${before.jsEventListeners} before), ` +
                 `${after.nodes} nodes (${before.nodes} before) and the renderer's own memory at ` +
