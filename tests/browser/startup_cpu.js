@@ -33,8 +33,18 @@ async function measure() {
     const main = events.find((e) => e.name === 'EvaluateScript' && JSON.stringify(e.args).includes('page.js'));
     const navigation = events.find((e) => e.name === 'navigationStart' && e.args && e.args.data &&
                                           String(e.args.data.documentLoaderURL).startsWith(url));
-    const tasks = events.filter((e) => e.pid === main.pid && e.tid === main.tid && e.ph === 'X' &&
-                                       e.name === 'ThreadControllerImpl::RunTask');
+    // The thread's outermost slices: its tasks, and the promise callbacks
+    // (microtasks) run between them, where most of the game's start runs.
+    const slices = events.filter((e) => e.pid === main.pid && e.tid === main.tid && e.ph === 'X' &&
+                                        ['ThreadControllerImpl::RunTask', 'RunTask',
+                                         'BlinkScheduler_PerformMicrotaskCheckpoint'].includes(e.name))
+        .sort((a, b) => a.ts - b.ts || b.dur - a.dur);
+    let end = -Infinity;
+    const tasks = slices.filter((e) => {
+      if (e.ts < end) return false;
+      end = e.ts + e.dur;
+      return true;
+    });
     const cpu = (fromMs, toMs) => tasks.filter((e) => e.ts >= navigation.ts + fromMs * 1000 &&
                                                       e.ts < navigation.ts + toMs * 1000)
         .reduce((sum, e) => sum + (e.tdur || 0), 0) / 1000;
