@@ -2,7 +2,8 @@
 # The browser's pace against the desktop's: plays FRAMES frames (1000 unless
 # given) of an untouched game in headless Chromium and in the desktop build
 # under Xvfb, RUNS times each (3 unless set), alternating, and prints the
-# frames per second of both, their ratio (medians), the time from navigation
+# frames per second of both, their ratio (medians), the browser's rate from
+# its hundredth frame on (past compiling and warming up), the time from navigation
 # to the browser's first frame, and the site's size; then the browser
 # again with its CPU slowed SLOWDOWN times (4 unless set; 4 stands for a
 # mid-range phone), against the same desktop figures. A measurement, not a
@@ -58,6 +59,8 @@ for browser in browser slow; do
                 name == "bare" ? "desktop without a display" : "desktop under Xvfb", d, b / d }'
     done
 done
+later() { grep -o 'to [0-9]*: [0-9.]* fps' | sed 's/^to [0-9]*: //' | median '[0-9.]* fps'; }
+echo "from the hundredth frame on: browser $(later <"$out/browser") fps; CPU slowed ${slowdown}x: $(later <"$out/slow") fps"
 echo "first frame in the browser: $(median '[0-9]* ms after' <"$out/browser") ms after navigation;" \
      "CPU slowed ${slowdown}x: $(median '[0-9]* ms after' <"$out/slow") ms"
 echo "site: $bytes bytes ($(cd build-web/site && echo *))"

@@ -1,6 +1,6 @@
 // The web build's pace in headless Chromium: the time from navigation to
 // the first frame, then the rate of the next FRAMES frames (1000 unless
-// given), with nobody at the keys. SLOWDOWN (1 unless given) slows the
+// given), and of those from the hundredth on, with nobody at the keys. SLOWDOWN (1 unless given) slows the
 // page's CPU that many times (CDP Emulation.setCPUThrottlingRate; 4 stands
 // for a mid-range phone). tools/web-bench.sh runs it beside the desktop game.
 //   node bench.js SITE-FOLDER [FRAMES [SLOWDOWN]]
@@ -25,8 +25,12 @@ async function main() {
     const {times, firstFrame} = await page.evaluate(() =>
       ({times: window.swerveProbe.frameTimes, firstFrame: window.swerveProbe.firstFrames[0].at}));
     const elapsed = (times[frames] - times[0]) / 1000;
+    // Past the start, where the browser still compiles, warms up and (on a
+    // first visit) installs the service worker.
+    const later = frames > 200 ? `; frames 100 to ${frames}: ` +
+        `${((frames - 100) / ((times[frames] - times[100]) / 1000)).toFixed(2)} fps` : '';
     console.log(`first frame ${Math.round(firstFrame)} ms after navigation; ` +
-                `${frames} frames in ${elapsed.toFixed(3)} s: ${(frames / elapsed).toFixed(2)} frames per second`);
+                `${frames} frames in ${elapsed.toFixed(3)} s: ${(frames / elapsed).toFixed(2)} frames per second${later}`);
   } finally {
     await close();
   }
