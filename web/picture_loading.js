@@ -11,20 +11,17 @@
 mergeInto(LibraryManager.library, {
   $pictureLoading__deps: ['$SDL'],
   $pictureLoading: {
-    // The canvas a copy's surface is made on until it gets its own. Never
-    // drawn from: SDL only sets its size and asks for its context.
-    stand_in: null,
-
     makeSurface: function (decoded, name) {
       return SDL.makeSurface(decoded.width, decoded.height, 0, false, 'load:' + name);
     },
 
     // A copy of a picture loaded before: its pixels now, its canvas later.
     makeCopy: function (decoded, name, pixels) {
-      var shared = Module['sharedByRuns'];
-      var standIn = (shared && shared.standInCanvas) || pictureLoading.stand_in ||
-          (pictureLoading.stand_in = document.createElement('canvas'));
-      if (shared) shared.standInCanvas = standIn;
+      // The canvas the surface is made on until it gets its own, one for
+      // all runs. Never drawn from: SDL only sizes it and asks for its
+      // context.
+      var keeper = Module['sharedByRuns'] || pictureLoading;
+      var standIn = keeper.standInCanvas || (keeper.standInCanvas = document.createElement('canvas'));
       SDL.canvasPool.push(standIn); // makeSurface takes the pool's last canvas
       var surf = pictureLoading.makeSurface(decoded, name);
       var surfData = SDL.surfaces[surf];
