@@ -207,6 +207,63 @@
     return null;
   }
 
+  // ---- Pictures ----
+
+  // The pictures in swerve.data are decoded by a worker
+  // (picture_decoder.js), which also reads their pixels; the page's main
+  // thread only passes them on, and keeps the pixels for every run
+  // (sharedByRuns.pixels, web/picture_loading.js). Wherever the worker
+  // cannot decode a picture (no worker, its file did not load, no decoder
+  // there), it is decoded here as it would be without one. web/pre.js
+  // hands the game each decoded picture.
+  function startPictureDecoder() {
+    function decodeHere(bytes, type) {
+      return createImageBitmap(new Blob([bytes], {type: type}));
+    }
+    var worker = null, waiting = {}, lastId = 0;
+    try {
+      worker = new Worker('picture_decoder.js');
+    } catch (error) {
+      return {decode: decodeHere, stop: function () {}};
+    }
+    function decodeWaitingHere(id) {
+      var request = waiting[id];
+      delete waiting[id];
+      decodeHere(request.bytes, request.type).then(request.resolve, request.reject);
+    }
+    worker.onmessage = function (event) {
+      var answer = event.data, request = waiting[answer.id];
+      if (!answer.picture) {
+        decodeWaitingHere(answer.id);
+        return;
+      }
+      delete waiting[answer.id];
+      if (answer.pixels) sharedByRuns.pixels[request.name] = new Uint8Array(answer.pixels);
+      request.resolve(answer.picture);
+    };
+    worker.onerror = function (event) {
+      event.preventDefault(); // not the game's error: the pictures still decode
+      worker = null;
+      Object.keys(waiting).forEach(decodeWaitingHere);
+    };
+    return {
+      decode: function (bytes, type, name) {
+        if (!worker) return decodeHere(bytes, type);
+        return new Promise(function (resolve, reject) {
+          var id = ++lastId;
+          waiting[id] = {bytes: bytes, type: type, name: name, resolve: resolve, reject: reject};
+          var copy = bytes.slice(); // bytes may be a view on all of swerve.data
+          worker.postMessage({id: id, bytes: copy.buffer, type: type}, [copy.buffer]);
+        });
+      },
+      // Once a run has started, every picture is decoded and kept.
+      stop: function () {
+        if (worker) worker.terminate();
+        worker = null;
+      },
+    };
+  }
+
   // ---- The screen ----
 
   // The largest whole number of device pixels per game pixel that fits the
@@ -508,9 +565,11 @@
   // ---- Runs ----
 
   // What runs pass on, so that they do not add up in memory (web/pre.js,
-  // web/page_library.js): the decoded pictures, and spare canvases for the
-  // game's pictures, cleared before reuse.
-  var sharedByRuns = {pictures: {}, canvases: []};
+  // web/picture_loading.js, web/page_library.js): the decoded pictures and
+  // their pixels, and spare canvases for the game's pictures, cleared
+  // before reuse.
+  var sharedByRuns = {pictures: {}, pixels: {}, canvases: []};
+  var pictureDecoder = null; // until the first run has its pictures
 
   // Each run gets a new instance of the game on a new canvas, built from the
   // files loaded at the start: nothing of the last run is left, and nothing
@@ -538,6 +597,7 @@
         instantiateWasm: instantiateGame,
         getPreloadedPackage: preloadedData,
         sharedByRuns: sharedByRuns,
+        decodePicture: pictureDecoder && pictureDecoder.decode,
         print: function (text) { console.log(text); },
         printErr: onGameError,
         onAbort: function (what) {
@@ -547,6 +607,7 @@
       }).then(function () {
         // The promise settles once the game's start returns, that is when
         // its first frame is drawn and it sleeps until the next.
+        if (pictureDecoder) pictureDecoder.stop();
         if (window.swerveOffline) window.swerveOffline.keepSite();
       }, function (error) {
         fail('swerve could not start. Reload the page to try again.', describe(error));
@@ -596,5 +657,6 @@
     return;
   }
   showPadsAsGameSees();
+  if (typeof createImageBitmap === 'function') pictureDecoder = startPictureDecoder();
   loadGame();
 })();

@@ -1,29 +1,40 @@
 // Loading a picture in the browser, in place of Emscripten's IMG_Load_RW,
-// which draws the decoded picture on a canvas and then reads every pixel
-// back (getImageData) into the surface's memory, for every load. The game
-// loads the enemies' picture once for each of its hundred slots at
-// start-up: here the pixels read back on a run's first load of a file are
-// kept and copied on its later loads, and such a copy gets its canvas only
-// when something first uses it (most slots wait a long time for an enemy;
-// making a hundred canvases was a fifth of a slow phone's start-up).
-// Otherwise as Emscripten's: pictures preloaded from swerve.data only, null
-// for a missing one.
+// which makes a canvas for every load, draws the decoded picture on it and
+// reads every pixel back (getImageData) into the surface's memory. Here
+// each picture's pixels are read once (by the page's decoder, or here on a
+// canvas kept for reading) and copied into every surface loaded from it,
+// and a surface gets its canvas, with the picture drawn, only when
+// something first uses it: the game loads the enemies' picture once for
+// each of its hundred slots at start-up, most slots wait a long time for
+// an enemy, and the digits wait for the score. Making every canvas at once
+// was a fifth of a slow phone's start-up. Otherwise as Emscripten's:
+// pictures preloaded from swerve.data only, null for a missing one.
 mergeInto(LibraryManager.library, {
   $pictureLoading__deps: ['$SDL'],
   $pictureLoading: {
-    makeSurface: function (decoded, name) {
-      return SDL.makeSurface(decoded.width, decoded.height, 0, false, 'load:' + name);
+    // The pixels of each picture by file name: the page's, kept for all
+    // runs (sharedByRuns.pixels), or this instance's own.
+    keptPixels: function () {
+      var shared = Module['sharedByRuns'];
+      return shared ? shared.pixels : (pictureLoading.ownPixels || (pictureLoading.ownPixels = {}));
     },
 
-    // A copy of a picture loaded before: its pixels now, its canvas later.
-    makeCopy: function (decoded, name, pixels) {
-      // The canvas the surface is made on until it gets its own, one for
-      // all runs. Never drawn from: SDL only sizes it and asks for its
-      // context.
-      var keeper = Module['sharedByRuns'] || pictureLoading;
-      var standIn = keeper.standInCanvas || (keeper.standInCanvas = document.createElement('canvas'));
-      SDL.canvasPool.push(standIn); // makeSurface takes the pool's last canvas
-      var surf = pictureLoading.makeSurface(decoded, name);
+    // As SDL_LockSurface reads a surface: RGBA, not premultiplied.
+    readPixels: function (decoded) {
+      var reader = pictureLoading.reader ||
+          (pictureLoading.reader = document.createElement('canvas').getContext('2d', {willReadFrequently: true}));
+      reader.canvas.width = decoded.width;
+      reader.canvas.height = decoded.height;
+      pictureLoading.drawPicture(reader, decoded);
+      return new Uint8Array(reader.getImageData(0, 0, decoded.width, decoded.height).data.buffer);
+    },
+
+    // A surface with the picture's pixels now, and its canvas later.
+    makeSurface: function (decoded, name, pixels) {
+      // What SDL makes the surface on until it gets a canvas of its own: SDL
+      // only sizes it and asks for its context, which it then has none of.
+      SDL.canvasPool.push({getContext: function () { return null; }}); // makeSurface takes the pool's last
+      var surf = SDL.makeSurface(decoded.width, decoded.height, 0, false, 'load:' + name);
       var surfData = SDL.surfaces[surf];
       HEAPU8.set(pixels, surfData.buffer);
       pictureLoading.drawOnFirstUse(surfData, decoded);
@@ -63,7 +74,7 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  IMG_Load_RW__deps: ['$SDL', '$PATH_FS', '$pictureLoading', 'SDL_LockSurface', 'SDL_FreeRW'],
+  IMG_Load_RW__deps: ['$SDL', '$PATH_FS', '$pictureLoading', 'SDL_FreeRW'],
   IMG_Load_RW__sig: 'iii',
   IMG_Load_RW: function (rwopsID, freeSrc) {
     var rwops = SDL.rwops[rwopsID];
@@ -75,15 +86,9 @@ mergeInto(LibraryManager.library, {
         err('Cannot find preloaded image ' + name);
         return 0;
       }
-      var kept = SDL.keptPixels || (SDL.keptPixels = {});
-      if (kept[name]) return pictureLoading.makeCopy(decoded, name, kept[name]);
-      var surf = pictureLoading.makeSurface(decoded, name);
-      var surfData = SDL.surfaces[surf];
-      pictureLoading.drawPicture(surfData.ctx, decoded);
-      _SDL_LockSurface(surf); // reads the canvas back into surfData.buffer
-      surfData.locked--; // as Emscripten's: the surface is not left locked
-      kept[name] = HEAPU8.slice(surfData.buffer, surfData.buffer + decoded.width * decoded.height * 4);
-      return surf;
+      var kept = pictureLoading.keptPixels();
+      if (!kept[name]) kept[name] = pictureLoading.readPixels(decoded);
+      return pictureLoading.makeSurface(decoded, name, kept[name]);
     } finally {
       if (rwops && freeSrc) _SDL_FreeRW(rwopsID);
     }

@@ -15,17 +15,21 @@
   };
 })();
 
-// The pictures in swerve.data are decoded by createImageBitmap, away from
-// the page's main thread, in place of Emscripten's way: an <img> for each
-// picture, loaded from a blob: address through the browser's loader, each
-// answer waiting its turn on the main thread. A browser without it keeps
+// The pictures in swerve.data are decoded away from the page's main thread,
+// by the page's decoder (decodePicture, a worker) or by createImageBitmap,
+// in place of Emscripten's way: an <img> for each picture, loaded from a
+// blob: address through the browser's loader, each answer waiting its turn
+// on the main thread. A browser without createImageBitmap keeps
 // Emscripten's way.
 if (typeof createImageBitmap === 'function') {
   Module['preloadPlugins'] = [{
     canHandle: function (name) { return /\.(png|jpe?g)$/i.test(name); },
     handle: function (bytes, name, onload, onerror) {
       var type = /\.png$/i.test(name) ? 'image/png' : 'image/jpeg';
-      createImageBitmap(new Blob([bytes], {type: type})).then(function (picture) {
+      var decode = Module['decodePicture'] || function (bytes, type) {
+        return createImageBitmap(new Blob([bytes], {type: type}));
+      };
+      decode(bytes, type, name).then(function (picture) {
         Module['preloadedImages'][name] = picture;
         if (onload) onload(bytes);
       }, function () {

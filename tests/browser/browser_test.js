@@ -764,6 +764,26 @@ const Damages = [
   ['scrambled, at its own size', (bytes) => Buffer.alloc(bytes.length, '*')],
 ];
 
+// The worker that decodes the pictures only spares the page's main thread
+// the work: without it (its file missing, or a host's page in its place)
+// the page decodes them itself and the game plays as ever.
+async function checkWithoutPictureDecoder(browser) {
+  for (const [damage, damaged] of Damages.filter(([damage]) => damage === 'missing' || damage.startsWith('an HTML'))) {
+    const copy = await serveDamagedSite(site, 'picture_decoder.js', damaged);
+    try {
+      const page = await openGame(browser, copy.url);
+      await page.goto(copy.url);
+      await loadReferences(page);
+      await checkFirstFrame(page, 0);
+      const said = await page.evaluate(() => document.getElementById('message').className);
+      if (said === 'failure') fail(`picture_decoder.js ${damage}: the page reports a failure`);
+      await page.close();
+    } finally {
+      copy.close();
+    }
+  }
+}
+
 // Each of the game's files damaged in each way, on a copy of the site
 // served as it is: the page names the file and what to do.
 async function checkDamagedFiles(browser) {
@@ -860,6 +880,8 @@ async function main() {
     await checkFailureWords(browser, `file://${path.resolve(site)}/index.html`, 'opened as a file', async () => {},
                             ['bash tools/web.sh', 'web server'], ['Reload']);
     console.log('failures: a data file cut off, no WebAssembly and the page opened as a file are said with the way out');
+    await checkWithoutPictureDecoder(browser);
+    console.log('pictures: with picture_decoder.js missing or an HTML page, the page decodes them and the game plays');
     await checkDamagedFiles(browser);
     console.log('failures: swerve.js, swerve.wasm and swerve.data missing, cut short, empty, an HTML page or scrambled: ' +
                 'each named, with what to do, and the words stay');

@@ -1,0 +1,36 @@
+// Decodes the game's pictures for the page (page.js, startPictureDecoder)
+// away from its main thread, and reads their pixels there too: on the main
+// thread, making a Blob of each picture, handing it to the browser's
+// decoder, then drawing it and reading it back took about two milliseconds
+// a picture, in the middle of the game's start-up. Each request is {id,
+// bytes (an ArrayBuffer), type}; each answer {id, picture (an ImageBitmap,
+// or null if it did not decode here), pixels (RGBA, not premultiplied, as
+// an ArrayBuffer; null where this browser's workers cannot draw)}.
+'use strict';
+
+function pixelsOf(picture) {
+  if (typeof OffscreenCanvas !== 'function') return null;
+  try {
+    var context = new OffscreenCanvas(picture.width, picture.height).getContext('2d', {willReadFrequently: true});
+    context.globalCompositeOperation = 'copy';
+    context.drawImage(picture, 0, 0);
+    return context.getImageData(0, 0, picture.width, picture.height).data.buffer;
+  } catch (error) {
+    return null;
+  }
+}
+
+self.onmessage = function (event) {
+  var request = event.data;
+  function answer(picture) {
+    var pixels = picture && pixelsOf(picture);
+    var moved = [picture, pixels].filter(Boolean);
+    self.postMessage({id: request.id, picture: picture, pixels: pixels}, moved);
+  }
+  if (typeof self.createImageBitmap !== 'function') {
+    answer(null);
+    return;
+  }
+  self.createImageBitmap(new Blob([request.bytes], {type: request.type}))
+    .then(answer, function () { answer(null); });
+};
