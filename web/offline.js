@@ -1,18 +1,26 @@
-// Keeps the site for playing without a network: registers the service
-// worker (service_worker.js, written by the build) once the game's first
-// frame is on the screen (page.js calls swerveOffline.keepSite), so that
-// fetching and storing the site's files never competes with the game's own
-// start-up: on a slow phone that work took a fifth of the time to the first
-// frame. Where there is no service worker (file://, an older browser, a
-// host that forbids it) the page works as before, only not offline.
+// Keeps the site for playing without a network and offers it for the home
+// screen, once the game plays (page.js calls swerveOffline.keepSite a
+// second into the first run): registers the service worker
+// (service_worker.js, written by the build) and links the web app manifest.
+// Neither then competes with the game's own start-up: on a slow phone
+// fetching and storing the site's files took a fifth of the time to the
+// first frame, and a browser that finds a manifest fetches and decodes its
+// icon on the page's main thread at once. Where there is no service worker
+// (file://, an older browser, a host that forbids it) the page works as
+// before, only not offline.
 (function () {
   'use strict';
-  var registered = false;
+  var kept = false;
   window.swerveOffline = {
     keepSite: function () {
-      if (registered || !('serviceWorker' in navigator)) return;
-      registered = true;
-      navigator.serviceWorker.register('service_worker.js').catch(function () {});
+      if (kept) return;
+      kept = true;
+      var manifest = document.createElement('link');
+      manifest.rel = 'manifest';
+      manifest.href = 'swerve.webmanifest';
+      document.head.appendChild(manifest);
+      if ('serviceWorker' in navigator)
+        navigator.serviceWorker.register('service_worker.js').catch(function () {});
     },
   };
 })();

@@ -6,6 +6,9 @@
   'use strict';
 
   var GameWidth = 320, GameHeight = 240, DefaultScale = 3;
+  // How long the first run plays before the page keeps the site offline:
+  // the game's first frames come first (web/offline.js).
+  var KeepSiteAfterMs = 1000;
   var screen = document.getElementById('screen');
   var message = document.getElementById('message');
   var restart = document.getElementById('restart');
@@ -606,9 +609,9 @@
         onGameEnded: function () { ended(run); },
       }).then(function () {
         // The promise settles once the game's start returns, that is when
-        // its first frame is drawn and it sleeps until the next.
+        // it sleeps before its first frame.
         if (pictureDecoder) pictureDecoder.stop();
-        if (window.swerveOffline) window.swerveOffline.keepSite();
+        if (window.swerveOffline) setTimeout(window.swerveOffline.keepSite, KeepSiteAfterMs);
       }, function (error) {
         fail('swerve could not start. Reload the page to try again.', describe(error));
       });

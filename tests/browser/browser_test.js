@@ -858,8 +858,12 @@ async function main() {
 
     const scrolling = await page.evaluate(() => window.swerveProbe.arrowKeys);
     if (!scrolling.length || scrolling.some((prevented) => !prevented)) fail('an arrow key was left to scroll the page');
-    if (requests.length !== loaded) fail(`the page fetched again after it loaded: ${requests.slice(loaded).join(', ')}`);
-    console.log('no scrolling by arrows, nothing fetched after the page loaded');
+    // Once the game plays, the browser fetches the manifest the page then
+    // links, and its icon, for the home screen; nothing else is fetched.
+    const forHomeScreen = /\/(swerve\.webmanifest|icons\/swerve-\d+\.png)$/;
+    const fetchedLater = requests.slice(loaded).filter((address) => !forHomeScreen.test(address));
+    if (fetchedLater.length) fail(`the page fetched again after it loaded: ${fetchedLater.join(', ')}`);
+    console.log('no scrolling by arrows, nothing of the game fetched after the page loaded');
     await page.close();
 
     await checkPadAppearingLater(browser, url);

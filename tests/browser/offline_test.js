@@ -43,6 +43,24 @@ async function checkPlays(page, when) {
   if (!seen.white || seen.failure) fail(`${when}: the game is not in play (${JSON.stringify(seen)})`);
 }
 
+// Once the game plays, the page offers the site for the home screen: the
+// browser reads its manifest without errors and finds it installable
+// (manifest, icons, a service worker that answers while offline).
+async function checkHomeScreen(page) {
+  const cdp = await page.createCDPSession();
+  const deadline = Date.now() + WaitMs;
+  let manifest;
+  while (!(manifest = await cdp.send('Page.getAppManifest')).url) {
+    if (Date.now() > deadline) fail('the page never linked its web app manifest');
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  if (!manifest.url.endsWith('/swerve.webmanifest') || manifest.errors.length)
+    fail(`the manifest ${manifest.url}: ${JSON.stringify(manifest.errors)}`);
+  const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
+  if (installabilityErrors.length) fail(`not installable: ${JSON.stringify(installabilityErrors)}`);
+  await cdp.detach();
+}
+
 // The site's own caches (named after its address) and what they hold.
 function siteCaches(page) {
   return page.evaluate(async () => {
@@ -95,6 +113,8 @@ async function main() {
     await checkPlays(page, 'on the first visit');
     await waitForCache(page, first.build, first.fileCount);
     console.log(`first visit: the game plays and its ${first.fileCount} files are kept as build ${first.build}`);
+    await checkHomeScreen(page);
+    console.log('home screen: the manifest is linked once the game plays, read without errors; installable');
 
     await goOffline(page, server);
     await page.reload();
