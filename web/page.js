@@ -13,7 +13,7 @@
   var message = document.getElementById('message');
   var restart = document.getElementById('restart');
 
-  var game = null; // the game, loaded once: {code (compiled), data}
+  var game = null; // the game, loaded once: {code (compiled), pictures (decoded)}
   var state = 'loading'; // loading, running, ended or failed
 
   // ---- Words on the page ----
@@ -173,27 +173,9 @@
     fail('swerve stopped because of an error. Reload the page to try again.', event.message);
   }
 
-  // Emscripten's loader hands over swerve.data with the size the build
-  // gave it: a file of another size was cut short or is not the file.
-  function preloadedData(name, expectedSize) {
-    if (game.data.byteLength !== expectedSize) {
-      var problem = new FileProblem('swerve.data', 'damaged',
-          expectedSize + ' bytes expected, ' + beginningOf(game.data));
-      failOn(problem);
-      throw problem; // stops this run's start-up
-    }
-    return game.data.slice(0);
-  }
-
-  // What the game or its loader writes to standard error: the game writes
-  // only when it cannot start; the loader, when a picture in swerve.data
-  // does not decode.
+  // What the game writes to standard error: only that it cannot start.
   function onGameError(text) {
-    if (/^Preloading file /.test(text)) {
-      failOn(new FileProblem('swerve.data', 'damaged', text));
-    } else {
-      fail('swerve could not start. Reload the page to try again.', text);
-    }
+    fail('swerve could not start. Reload the page to try again.', text);
   }
 
   // Where the page cannot run the game at all, say what would run it.
@@ -212,54 +194,121 @@
 
   // ---- Pictures ----
 
-  // The pictures in swerve.data are decoded by a worker
-  // (picture_decoder.js), which also reads their pixels; the page's main
-  // thread only passes them on, and keeps the pixels for every run
-  // (sharedByRuns.pixels, web/picture_loading.js). Wherever the worker
-  // cannot decode a picture (no worker, its file did not load, no decoder
-  // there), it is decoded here as it would be without one. web/pre.js
-  // hands the game each decoded picture.
+  // swerve.data holds the game's pictures, packed by tools/pack_pictures.py:
+  // a line "swerve pictures 1", a line "<size> <name>" for each picture, an
+  // empty line, then the pictures' bytes in that order. Each picture as
+  // {name, bytes}, named as the game loads it.
+  var PicturesHeader = 'swerve pictures 1';
+  function unpackPictures(data) {
+    var bytes = new Uint8Array(data), end = -1;
+    for (var i = 1; i < Math.min(bytes.length, 4096) && end < 0; ++i)
+      if (bytes[i] === 10 && bytes[i - 1] === 10) end = i + 1;
+    var lines = end < 0 ? [] : String.fromCharCode.apply(null, bytes.subarray(0, end - 2)).split('\n');
+    if (lines[0] !== PicturesHeader)
+      throw new FileProblem('swerve.data', 'damaged', 'not the pictures: ' + beginningOf(data));
+    var pictures = [], at = end;
+    lines.slice(1).forEach(function (line) {
+      var entry = /^(\d+) (img\/[\w.-]+)$/.exec(line);
+      if (!entry) throw new FileProblem('swerve.data', 'damaged', 'a picture listed as ' + JSON.stringify(line));
+      var size = Number(entry[1]);
+      pictures.push({name: entry[2], bytes: bytes.subarray(at, at + size)});
+      at += size;
+    });
+    if (at !== bytes.length)
+      throw new FileProblem('swerve.data', 'damaged', at + ' bytes expected, ' + beginningOf(data));
+    return pictures;
+  }
+
+  // The game's pictures, decoded, by the path the game loads each from (its
+  // file system's root is where it runs: web/picture_loading.js). They are
+  // decoded while the game's code still loads and compiles, by a worker
+  // where there is one (startPictureDecoder).
+  function loadPictures() {
+    var decoder = startPictureDecoder();
+    return load('swerve.data').then(function (data) {
+      var pictures = unpackPictures(data);
+      return Promise.all(pictures.map(function (picture) {
+        var path = '/' + picture.name;
+        return decoder.decode(picture.bytes, typeOfPicture(picture.name), path).then(function (decoded) {
+          return [path, decoded];
+        }, function () {
+          throw new FileProblem('swerve.data', 'damaged', picture.name + ' in it does not decode');
+        });
+      }));
+    }).then(function (decoded) {
+      decoder.stop();
+      var byPath = {};
+      decoded.forEach(function (entry) { byPath[entry[0]] = entry[1]; });
+      return byPath;
+    }, function (error) {
+      decoder.stop();
+      throw error;
+    });
+  }
+
+  function typeOfPicture(name) {
+    return /\.png$/i.test(name) ? 'image/png' : 'image/jpeg';
+  }
+
+  // Decodes a picture on the page's main thread: by createImageBitmap
+  // (away from it, in fact), or as an image element where there is none.
+  function decodeHere(bytes, type) {
+    var blob = new Blob([bytes], {type: type});
+    if (typeof createImageBitmap === 'function') return createImageBitmap(blob);
+    return new Promise(function (resolve, reject) {
+      var address = URL.createObjectURL(blob), image = new Image();
+      image.onload = function () { URL.revokeObjectURL(address); resolve(image); };
+      image.onerror = function () { URL.revokeObjectURL(address); reject(new Error('does not decode')); };
+      image.src = address;
+    });
+  }
+
+  // A worker (picture_decoder.js) decodes the pictures and reads their
+  // pixels, so that the page's main thread only passes them on; the pixels
+  // are kept for every run (sharedByRuns.pixels, web/picture_loading.js).
+  // Wherever the worker cannot decode a picture (no worker, its file did
+  // not load, no decoder there), it is decoded here as it would be without
+  // one.
   function startPictureDecoder() {
-    function decodeHere(bytes, type) {
-      return createImageBitmap(new Blob([bytes], {type: type}));
-    }
     var worker = null, waiting = {}, lastId = 0;
     try {
-      worker = new Worker('picture_decoder.js');
+      if (typeof Worker === 'function') worker = new Worker('picture_decoder.js');
     } catch (error) {
-      return {decode: decodeHere, stop: function () {}};
+      worker = null;
     }
     function decodeWaitingHere(id) {
       var request = waiting[id];
       delete waiting[id];
       decodeHere(request.bytes, request.type).then(request.resolve, request.reject);
     }
-    worker.onmessage = function (event) {
-      var answer = event.data, request = waiting[answer.id];
-      if (!answer.picture) {
-        decodeWaitingHere(answer.id);
-        return;
-      }
-      delete waiting[answer.id];
-      if (answer.pixels) sharedByRuns.pixels[request.name] = new Uint8Array(answer.pixels);
-      request.resolve(answer.picture);
-    };
-    worker.onerror = function (event) {
-      event.preventDefault(); // not the game's error: the pictures still decode
-      worker = null;
-      Object.keys(waiting).forEach(decodeWaitingHere);
-    };
+    if (worker) {
+      worker.onmessage = function (event) {
+        var answer = event.data, request = waiting[answer.id];
+        if (!answer.picture) {
+          decodeWaitingHere(answer.id);
+          return;
+        }
+        delete waiting[answer.id];
+        if (answer.pixels) sharedByRuns.pixels[request.path] = new Uint8Array(answer.pixels);
+        request.resolve(answer.picture);
+      };
+      worker.onerror = function (event) {
+        event.preventDefault(); // not the game's error: the pictures still decode
+        worker = null;
+        Object.keys(waiting).forEach(decodeWaitingHere);
+      };
+    }
     return {
-      decode: function (bytes, type, name) {
+      decode: function (bytes, type, path) {
         if (!worker) return decodeHere(bytes, type);
         return new Promise(function (resolve, reject) {
           var id = ++lastId;
-          waiting[id] = {bytes: bytes, type: type, name: name, resolve: resolve, reject: reject};
-          var copy = bytes.slice(); // bytes may be a view on all of swerve.data
+          waiting[id] = {bytes: bytes, type: type, path: path, resolve: resolve, reject: reject};
+          var copy = bytes.slice(); // bytes is a view on all of swerve.data
           worker.postMessage({id: id, bytes: copy.buffer, type: type}, [copy.buffer]);
         });
       },
-      // Once a run has started, every picture is decoded and kept.
+      // Once every picture is decoded.
       stop: function () {
         if (worker) worker.terminate();
         worker = null;
@@ -567,12 +616,10 @@
 
   // ---- Runs ----
 
-  // What runs pass on, so that they do not add up in memory (web/pre.js,
-  // web/picture_loading.js, web/page_library.js): the decoded pictures and
-  // their pixels, and spare canvases for the game's pictures, cleared
-  // before reuse.
-  var sharedByRuns = {pictures: {}, pixels: {}, canvases: []};
-  var pictureDecoder = null; // until the first run has its pictures
+  // What runs pass on, so that they do not add up in memory
+  // (web/picture_loading.js, web/page_library.js): the pictures' pixels,
+  // and spare canvases for the game's pictures, cleared before reuse.
+  var sharedByRuns = {pixels: {}, canvases: []};
 
   // Each run gets a new instance of the game on a new canvas, built from the
   // files loaded at the start: nothing of the last run is left, and nothing
@@ -598,9 +645,8 @@
         canvas: canvas,
         keyboardListeningElement: keyListeningElementFor(run),
         instantiateWasm: instantiateGame,
-        getPreloadedPackage: preloadedData,
+        pictures: game.pictures,
         sharedByRuns: sharedByRuns,
-        decodePicture: pictureDecoder && pictureDecoder.decode,
         print: function (text) { console.log(text); },
         printErr: onGameError,
         onAbort: function (what) {
@@ -610,7 +656,6 @@
       }).then(function () {
         // The promise settles once the game's start returns, that is when
         // it sleeps before its first frame.
-        if (pictureDecoder) pictureDecoder.stop();
         if (window.swerveOffline) setTimeout(window.swerveOffline.keepSite, KeepSiteAfterMs);
       }, function (error) {
         fail('swerve could not start. Reload the page to try again.', describe(error));
@@ -630,9 +675,9 @@
   }
 
   function loadGame() {
-    Promise.all([loadWasm('swerve.wasm'), load('swerve.data'), loadScript('swerve.js')])
+    Promise.all([loadWasm('swerve.wasm'), loadPictures(), loadScript('swerve.js')])
       .then(function (files) {
-        game = {code: files[0], data: files[1]};
+        game = {code: files[0], pictures: files[1]};
         start();
       }, function (error) {
         if (error instanceof FileProblem) failOn(error);
@@ -660,6 +705,5 @@
     return;
   }
   showPadsAsGameSees();
-  if (typeof createImageBitmap === 'function') pictureDecoder = startPictureDecoder();
   loadGame();
 })();

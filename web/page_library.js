@@ -9,7 +9,15 @@ mergeInto(LibraryManager.library, {
   // put on the window, the document and the canvas, nor the pad listener;
   // left there, they would keep every finished run's instance of the game
   // alive. Called once the game is done with SDL.
-  swerve_page_release_listeners__deps: ['$SDL', '$JSEvents'],
+  // Emscripten's Browser.init, on its first call (SDL_SetVideoMode's), puts
+  // pointer-lock listeners on the document for the game's canvas, and keeps
+  // them in its own closure, out of reach. The game locks no pointer: the
+  // first call is made here, as the instance is made, with the canvas out
+  // of its sight, and later calls do nothing.
+  swerve_page_release_listeners__deps: ['$SDL', '$JSEvents', '$Browser'],
+  swerve_page_release_listeners__postset:
+      "(function () { var canvas = Module['canvas']; delete Module['canvas']; " +
+      "Browser.init(); Module['canvas'] = canvas; })();",
   swerve_page_release_listeners: function () {
     ['focus', 'blur', 'unload'].forEach(function (type) {
       window.removeEventListener(type, SDL.receiveEvent);

@@ -7,8 +7,9 @@
 // something first uses it: the game loads the enemies' picture once for
 // each of its hundred slots at start-up, most slots wait a long time for
 // an enemy, and the digits wait for the score. Making every canvas at once
-// was a fifth of a slow phone's start-up. Otherwise as Emscripten's:
-// pictures preloaded from swerve.data only, null for a missing one.
+// was a fifth of a slow phone's start-up. The pictures are the page's
+// (Module.pictures, decoded from swerve.data by web/page.js, by path); a
+// missing one gives null, and a line on standard error.
 mergeInto(LibraryManager.library, {
   $pictureLoading__deps: ['$SDL'],
   $pictureLoading: {
@@ -81,9 +82,9 @@ mergeInto(LibraryManager.library, {
     try {
       if (!rwops || rwops.filename === undefined) return 0;
       var name = PATH_FS.resolve(rwops.filename);
-      var decoded = Module['preloadedImages'][name];
+      var decoded = Module['pictures'] && Module['pictures'][name];
       if (!decoded) {
-        err('Cannot find preloaded image ' + name);
+        err('no picture ' + name + ' in swerve.data');
         return 0;
       }
       var kept = pictureLoading.keptPixels();
