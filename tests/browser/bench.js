@@ -2,10 +2,12 @@
 // the first frame, then the rate of the next FRAMES frames (1000 unless
 // given), and of those from the hundredth on, with nobody at the keys. SLOWDOWN (1 unless given) slows the
 // page's CPU that many times (CDP Emulation.setCPUThrottlingRate; 4 stands
-// for a mid-range phone). tools/web-bench.sh runs it beside the desktop game.
+// for a mid-range phone). The page runs nothing of the test while it starts
+// (harness.js, openBareGame). tools/web-bench.sh runs it beside the desktop
+// game.
 //   node bench.js SITE-FOLDER [FRAMES [SLOWDOWN]]
 'use strict';
-const {fail, startBrowser, openGame} = require('./harness.js');
+const {fail, startBrowser, openBareGame} = require('./harness.js');
 
 const [site, framesArgument = '1000', slowdownArgument = '1'] = process.argv.slice(2);
 const frames = Number(framesArgument);
@@ -16,14 +18,10 @@ if (!site || !(frames > 0 && frames < 2000) || !(slowdown >= 1))
 async function main() {
   const {browser, url, close} = await startBrowser(site);
   try {
-    const page = await openGame(browser, url, {serviceWorker: true}); // as a first visit
-    if (slowdown > 1)
-      await (await page.createCDPSession()).send('Emulation.setCPUThrottlingRate', {rate: slowdown});
-    await page.goto(url);
-    await page.waitForFunction((n) => window.swerveProbe.frameTimes.length > n,
-                               {timeout: 30000 + frames * 50, polling: 100}, frames);
-    const {times, firstFrame} = await page.evaluate(() =>
-      ({times: window.swerveProbe.frameTimes, firstFrame: window.swerveProbe.firstFrames[0].at}));
+    const page = await openBareGame(browser, url, {slowdown});
+    await page.waitUntil(`window.swerveProbe && swerveProbe.frameTimes.length > ${frames}`, 30000 + frames * 50);
+    const {times, firstFrame} = await page.evaluate(
+        '({times: swerveProbe.frameTimes, firstFrame: swerveProbe.firstFrames[0].at})');
     const elapsed = (times[frames] - times[0]) / 1000;
     // Past the start, where the browser still compiles, warms up and (on a
     // first visit) installs the service worker.

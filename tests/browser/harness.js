@@ -102,10 +102,9 @@ function canvasProbe(fixedNow) {
         probe.canvas = this.canvas;
         const context = this;
         setTimeout(() => {
-          probe.firstFrames.push({
-            at: performance.now(),
-            pixels: Array.from(context.getImageData(0, 0, 320, 240).data),
-          });
+          // The pixels as they come: copying them into an array took
+          // 150 ms of the page at 4x, right after the first frame.
+          probe.firstFrames.push({at: performance.now(), pixels: context.getImageData(0, 0, 320, 240).data});
         }, 0);
       }
     }
@@ -126,6 +125,41 @@ async function openGame(browser, url, {width = 1100, height = 900, serviceWorker
   if (!serviceWorker) await page.evaluateOnNewDocument(() => { delete Navigator.prototype.serviceWorker; });
   page.on('pageerror', (error) => console.error(`page error: ${error.message}`));
   return page;
+}
+
+// The game in a new tab driven through a bare CDP session, for the
+// benchmarks: puppeteer's own page machinery makes an isolated world of its
+// own in every new document and runs its scripts in the page while it
+// waits, which at 4x slowed the first frame by about 50 ms. Here the page
+// runs only the probe; evaluate(expression) reads a value from it. As a
+// first visit: service workers are allowed.
+async function openBareGame(browser, url, {width = 1100, height = 900, slowdown = 1} = {}) {
+  const top = await browser.target().createCDPSession();
+  const {targetId} = await top.send('Target.createTarget', {url: 'about:blank'});
+  const {sessionId} = await top.send('Target.attachToTarget', {targetId, flatten: true});
+  const page = top.connection().session(sessionId);
+  await page.send('Page.enable');
+  await page.send('Page.addScriptToEvaluateOnNewDocument', {source: `(${canvasProbe})(${FixedNow})`});
+  await page.send('Emulation.setDeviceMetricsOverride', {width, height, deviceScaleFactor: 1, mobile: false});
+  if (slowdown > 1) await page.send('Emulation.setCPUThrottlingRate', {rate: slowdown});
+  await page.send('Page.navigate', {url});
+  return {
+    async evaluate(expression) {
+      const {result, exceptionDetails} = await page.send('Runtime.evaluate', {expression, returnByValue: true});
+      if (exceptionDetails) throw new Error(`${expression}: ${exceptionDetails.text}`);
+      return result.value;
+    },
+    // Waits until the expression is true, looking every half second, not
+    // before the first: nothing of the test runs in the page while it starts.
+    async waitUntil(expression, timeoutMs) {
+      const deadline = Date.now() + timeoutMs;
+      do {
+        await new Promise((resolve) => setTimeout(resolve, 500));
+        if (await this.evaluate(expression)) return;
+      } while (Date.now() < deadline);
+      throw new Error(`timed out waiting for ${expression}`);
+    },
+  };
 }
 
 // A copy of the site with one file damaged, served under the same path as
@@ -328,7 +362,7 @@ function gameRenderer(browser) {
 }
 
 module.exports = {
-  fail, startBrowser, openGame, serveDamagedSite, FixedNow, canvasProbe, WaitMs,
+  fail, startBrowser, openGame, openBareGame, serveDamagedSite, FixedNow, canvasProbe, WaitMs,
   loadReferences, lookAt, look, isGameOver, isPlay, waitFor, waitInPage, waitForPlay, framesPass,
   GameOverMeanwhile, retryAfterGameOver, gameRenderer, rendererMemory,
 };
