@@ -75,13 +75,14 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  IMG_Load_RW__deps: ['$SDL', '$PATH_FS', '$pictureLoading', 'SDL_FreeRW'],
+  IMG_Load_RW__deps: ['$SDL', '$pictureLoading', 'SDL_FreeRW'],
   IMG_Load_RW__sig: 'iii',
   IMG_Load_RW: function (rwopsID, freeSrc) {
     var rwops = SDL.rwops[rwopsID];
     try {
       if (!rwops || rwops.filename === undefined) return 0;
-      var name = PATH_FS.resolve(rwops.filename);
+      // The game runs in the root folder.
+      var name = rwops.filename.charAt(0) === '/' ? rwops.filename : '/' + rwops.filename;
       var decoded = Module['pictures'] && Module['pictures'][name];
       if (!decoded) {
         err('no picture ' + name + ' in swerve.data');
