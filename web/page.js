@@ -111,12 +111,13 @@
   // The game's code is checked and compiled once here, not at each run's
   // start: every run is an instance of the one compiled module, so runs
   // share its machine code instead of each keeping a compiled copy.
+  // A file that is not the game's code fails to compile: the compiling
+  // checks it away from the page's main thread, where WebAssembly.validate
+  // would.
   function loadWasm(file) {
     return load(file).then(function (bytes) {
-      if (!WebAssembly.validate(bytes))
-        throw new FileProblem(file, 'damaged', 'not WebAssembly: ' + beginningOf(bytes));
       return WebAssembly.compile(bytes).catch(function (error) {
-        throw new FileProblem(file, 'damaged', describe(error));
+        throw new FileProblem(file, 'damaged', 'not WebAssembly: ' + beginningOf(bytes) + ' (' + describe(error) + ')');
       });
     });
   }
