@@ -686,6 +686,14 @@
       });
   }
 
+  // The game's files first: they load, compile and decode while the rest
+  // is set up and the page is laid out for the first time.
+  var cannotRun = whyItCannotRun();
+  if (!cannotRun) {
+    showPadsAsGameSees();
+    loadGame();
+  }
+
   document.addEventListener('keydown', onKeyDown);
   document.addEventListener('keyup', onKeyUp);
   window.addEventListener('blur', forgetHeldDirections);
@@ -699,12 +707,5 @@
   sayHowEscapeWorksInFullScreen();
   watchPixelRatio();
   fitScreen();
-
-  var cannotRun = whyItCannotRun();
-  if (cannotRun) {
-    fail(cannotRun);
-    return;
-  }
-  showPadsAsGameSees();
-  loadGame();
+  if (cannotRun) fail(cannotRun);
 })();
