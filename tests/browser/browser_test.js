@@ -332,9 +332,12 @@ async function checkPauseWhenAway(page) {
     ['the page losing the keyboard', () => page.evaluate(() => window.dispatchEvent(new Event('blur'))),
      () => page.evaluate(() => window.dispatchEvent(new Event('focus')))],
   ];
+  // Start held as long as a player's press, 100 ms: while paused the game
+  // looks at the pad every 10 ms, and a press shorter than that (two of the
+  // test's calls in a row on a busy machine) can fall between two looks.
   const resumes = [['P', () => page.keyboard.press('p')],
                    ["the pad's Start", async () => { await setPadButton(page, PadButton.start, true);
-                                                     await framesPass(page, 0);
+                                                     await sleep(100);
                                                      await setPadButton(page, PadButton.start, false); }]];
   for (let i = 0; i < aways.length; ++i) {
     const [what, leave, comeBack] = aways[i];
