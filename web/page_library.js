@@ -9,12 +9,12 @@ mergeInto(LibraryManager.library, {
   // put on the window, the document and the canvas, nor the pad listener;
   // left there, they would keep every finished run's instance of the game
   // alive. Called once the game is done with SDL.
-  // Emscripten's Browser.init, on its first call (SDL_SetVideoMode's), puts
-  // pointer-lock listeners on the document for the game's canvas, and keeps
-  // them in its own closure, out of reach. The game locks no pointer: the
-  // first call is made here, as the instance is made, with the canvas out
-  // of its sight, and later calls do nothing.
   swerve_page_release_listeners__deps: ['$SDL', '$JSEvents', '$Browser'],
+  // What cannot be removed is never put there: Emscripten's Browser.init,
+  // on its first call (SDL_SetVideoMode's), puts pointer-lock listeners for
+  // the game's canvas on the document and keeps them in its own closure.
+  // The game locks no pointer: the first call is made here, as the instance
+  // is made, with the canvas out of its sight, and later calls do nothing.
   swerve_page_release_listeners__postset:
       "(function () { var canvas = Module['canvas']; delete Module['canvas']; " +
       "Browser.init(); Module['canvas'] = canvas; })();",
@@ -47,8 +47,8 @@ mergeInto(LibraryManager.library, {
   swerve_page_hand_back_canvases: function () {
     for (var surface in SDL.surfaces) {
       var info = SDL.surfaces[surface];
-      // A copy of a picture that was never used has no canvas of its own
-      // (web/picture_loading.js).
+      // A picture's surface that was never drawn from has no canvas of its
+      // own (web/picture_loading.js).
       if (info && !info.usePageCanvas && !info.canvasDeferred && info.canvas) SDL.canvasPool.push(info.canvas);
       SDL.surfaces[surface] = null;
     }
