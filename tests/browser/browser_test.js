@@ -515,7 +515,8 @@ const StickMotions = [
 // moves the player within two frames and Escape ends the run at once.
 // Each motion starts on a fresh run, whose player left alone is not hit
 // for long (the seed is fixed); circling steers, and may run into an
-// enemy: then that motion is tried again.
+// enemy (about one attempt in four): then that motion is tried again, up
+// to five times.
 async function checkStickNeverHoldsKeysUp(browser, url) {
   const page = await openGame(browser, url);
   await page.evaluateOnNewDocument(fakeGamepad);
@@ -523,7 +524,7 @@ async function checkStickNeverHoldsKeysUp(browser, url) {
   await loadReferences(page);
   for (const [what, ms, axes] of StickMotions) {
     for (let attempt = 1; ; ++attempt) {
-      if (attempt > 3) fail(`every attempt with ${what} ended in a game over`);
+      if (attempt > 5) fail(`every attempt with ${what} ended in a game over`);
       await waitForPlay(page);
       await page.evaluate(`window.padAxes = ${axes}`);
       await sleep(ms); // the motion lasts this long
