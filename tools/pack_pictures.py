@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Packs the game's pictures into the site's swerve.data, which the page
-reads and decodes before the game starts (web/page.js, readPictures):
+reads and decodes before the game starts (web/loading.js, unpackPictures):
     pack_pictures.py OUT-FILE PICTURE...
 A header of text lines, then the pictures' bytes one after another:
     swerve pictures 1

@@ -1,4 +1,4 @@
-// Decodes the game's pictures for the page (page.js, startPictureDecoder)
+// Decodes the game's pictures for the page (web/loading.js, startPictureDecoder)
 // away from its main thread, and reads their pixels there too: on the main
 // thread, making a Blob of each picture, handing it to the browser's
 // decoder, then drawing it and reading it back took about two milliseconds

@@ -8,7 +8,7 @@
 // each of its hundred slots at start-up, most slots wait a long time for
 // an enemy, and the digits wait for the score. Making every canvas at once
 // was a fifth of a slow phone's start-up. The pictures are the page's
-// (Module.pictures, decoded from swerve.data by web/page.js, by path); a
+// (Module.pictures, decoded from swerve.data by web/loading.js, by path); a
 // missing one gives null, and a line on standard error.
 mergeInto(LibraryManager.library, {
   $pictureLoading__deps: ['$SDL'],
