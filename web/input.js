@@ -2,11 +2,11 @@
 // touch controls (web/touch.js) and as the page's view of the pads, goes
 // through here. The page says when a run begins and ends, what state it is
 // in and how to play again; everything else about keys is this file's.
-//   swerveInput.attach({state(), playAgain(), takesKey(event), restartButton})
+//   swerveInput.attach({state(), playAgain(), takesKey(event), restartButton,
+//                       toggleFullScreen(), layoutChanged()})
 //   swerveInput.beginRun() -> the run (its keyboardListeningElement for
 //       the game's SDL); swerveInput.endRun(); swerveInput.isCurrent(run)
-//   swerveInput.pressKeyByTouch(code, pressed)
-//   swerveInput.showPadsAsGameSees()
+// The pads reach the game through their own view (web/pads.js).
 var swerveInput = (function () {
   'use strict';
 
@@ -100,6 +100,14 @@ var swerveInput = (function () {
   function forgetHeldDirections() {
     heldDirections = {};
   }
+
+  // When the page loses the keyboard or the tab is hidden or shown, the
+  // game's SDL lets go of every key it holds. A key still held when the
+  // page gets the keyboard back then steers again with its next repeat,
+  // which the game takes as a press.
+  function forgetKeysTheGameLetGo() {
+    if (gameRun) gameRun.pressed = {};
+  }
   function pressHeldDirections() {
     Object.keys(heldDirections).forEach(function (code) { pressGameKey(heldDirections[code]); });
   }
@@ -157,67 +165,12 @@ var swerveInput = (function () {
     else onKeyUp(event);
   }
 
-  // ---- Pads ----
-
-  // Emscripten's SDL queues an event for every axis whose value changed
-  // since it last looked, and the game reads one event a frame: the noise
-  // of a stick at rest, or an axis that reads NaN, would hold every key up
-  // behind it. The game sees the pads through this view: its stick's two
-  // axes only, each -1, 0 or +1 by the game's dead zone, so that only a
-  // change of direction reaches its queue. A pad without the browser's
-  // standard layout has buttons of unknown meaning: none shows pressed, and
-  // its first two axes steer, as an unknown pad's do on the desktop.
-  var StickDeadZone = 12000; // of 32767, as the desktop's (src/platform/desktop/pad.h)
-
-  // The side an axis stands for, with the game's own reading of the value:
-  // SDL's 16-bit value, then the dead zone. NaN and infinities stand for
-  // nothing.
-  function axisSide(value) {
-    if (typeof value !== 'number' || !isFinite(value)) return 0;
-    var clamped = Math.min(1, Math.max(value, -1));
-    var sdlValue = Math.ceil((clamped + 1) * 32767.5 - 32768);
-    return sdlValue >= StickDeadZone ? 1 : sdlValue <= -StickDeadZone ? -1 : 0;
-  }
-
-  function buttonPressed(button) {
-    return typeof button === 'object' && button !== null ? !!button.pressed : button > 0;
-  }
-
-  function padAsGameSees(pad) {
-    if (!pad) return pad;
-    var standard = pad.mapping === 'standard';
-    var stick = Array.prototype.slice.call(pad.axes || [], 0, 2);
-    return {
-      id: pad.id, index: pad.index, connected: pad.connected, mapping: pad.mapping,
-      timestamp: pad.timestamp,
-      axes: stick.map(axisSide),
-      buttons: standard ? Array.prototype.map.call(pad.buttons || [], function (button) {
-        var pressed = buttonPressed(button);
-        return {pressed: pressed, touched: pressed, value: pressed ? 1 : 0};
-      }) : [],
-    };
-  }
-
-  // Emscripten's SDL asks navigator.getGamepads() each time it looks.
-  function showPadsAsGameSees() {
-    var read = navigator.getGamepads;
-    if (typeof read !== 'function') return;
-    navigator.getGamepads = function () {
-      var pads;
-      try {
-        pads = read.call(navigator) || [];
-      } catch (error) {
-        return []; // pads not allowed on this page
-      }
-      return Array.prototype.map.call(pads, padAsGameSees);
-    };
-  }
-
   // ---- Runs ----
 
   // A new run gets the keys from now on; directions held as it starts are
   // held in it.
   function beginRun() {
+    swervePads.beginRun();
     var run = newGameRun();
     gameRun = run;
     pressHeldDirections();
@@ -230,11 +183,18 @@ var swerveInput = (function () {
     return gameRun === run;
   }
 
+  // The touch controls let go of what they hold when the page loses the
+  // keyboard before the game's keys are forgotten, so that their releases
+  // still reach the game ahead of its own.
   function attach(pageControls) {
     page = pageControls;
     document.addEventListener('keydown', onKeyDown);
     document.addEventListener('keyup', onKeyUp);
     window.addEventListener('blur', forgetHeldDirections);
+    swerveTouch.attach({pressKey: pressKeyByTouch, toggleFullScreen: page.toggleFullScreen,
+                        layoutChanged: page.layoutChanged});
+    window.addEventListener('blur', forgetKeysTheGameLetGo);
+    document.addEventListener('visibilitychange', forgetKeysTheGameLetGo);
   }
 
   return {
@@ -242,7 +202,5 @@ var swerveInput = (function () {
     beginRun: beginRun,
     endRun: endRun,
     isCurrent: isCurrent,
-    pressKeyByTouch: pressKeyByTouch,
-    showPadsAsGameSees: showPadsAsGameSees,
   };
 })();

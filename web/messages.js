@@ -13,6 +13,7 @@ var swerveMessages = (function () {
     loading: 'Loading…',
     detailPrefix: 'Details: ',
     ended: 'The game has ended. Press Enter or the button to play again.',
+    endedWithPad: 'The game has ended. Press Enter, Start or the button to play again.',
     couldNotStart: 'swerve could not start.' + ReloadToTryAgain,
     couldNotLoad: 'swerve could not load.' + ReloadToTryAgain,
     stoppedByError: 'swerve stopped because of an error.' + ReloadToTryAgain,

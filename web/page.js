@@ -42,6 +42,8 @@
     }
     state = 'failed';
     swerveInput.endRun();
+    swervePads.stopWatching();
+    swerveWakeLock.keepAwake(false);
     leaveFullScreen();
     restart.hidden = true;
     say(text, true, detail);
@@ -188,7 +190,9 @@
   // is fetched again.
   function start() {
     if (state === 'failed') return;
+    swervePads.stopWatching();
     state = 'running';
+    swerveWakeLock.keepAwake(true);
     restart.hidden = true;
     say('');
     var canvas = document.createElement('canvas');
@@ -211,6 +215,9 @@
         printErr: onGameError,
         onAbort: function (what) { fail(words.stoppedByError, String(what)); },
         onGameEnded: function () { ended(run); },
+        onGameWaits: function (waits) {
+          if (state === 'running' && swerveInput.isCurrent(run)) swerveWakeLock.keepAwake(!waits);
+        },
       }).then(function () {
         // The promise settles once the game's start returns, that is when
         // it sleeps before its first frame.
@@ -227,9 +234,11 @@
     if (state !== 'running' || !swerveInput.isCurrent(run)) return;
     state = 'ended';
     swerveInput.endRun();
+    swerveWakeLock.keepAwake(false);
     leaveFullScreen();
     restart.hidden = false;
-    say(words.ended);
+    say(swervePads.isConnected() ? words.endedWithPad : words.ended);
+    swervePads.watchForPlayAgain(start);
   }
 
   function loadGame() {
@@ -243,7 +252,7 @@
   // is set up and the page is laid out for the first time.
   var cannotRun = swerveLoading.whyItCannotRun();
   if (!cannotRun) {
-    swerveInput.showPadsAsGameSees();
+    swervePads.showToGame();
     loadGame();
   }
 
@@ -253,13 +262,14 @@
     playAgain: start,
     takesKey: takesKey,
     restartButton: restart,
+    toggleFullScreen: toggleFullScreen,
+    layoutChanged: fitScreen,
   });
   restart.addEventListener('click', start);
   window.addEventListener('resize', fitScreen);
   window.addEventListener('orientationchange', fitScreen);
   if (window.visualViewport) window.visualViewport.addEventListener('resize', fitScreen);
   document.addEventListener('fullscreenchange', onFullScreenChange);
-  swerveTouch.attach({pressKey: swerveInput.pressKeyByTouch, toggleFullScreen: toggleFullScreen, layoutChanged: fitScreen});
   window.addEventListener('error', onPageError);
   sayHowEscapeWorksInFullScreen();
   watchPixelRatio();

@@ -5,6 +5,11 @@ mergeInto(LibraryManager.library, {
     if (Module['onGameEnded']) Module['onGameEnded']();
   },
 
+  // The game waits (paused, or on its game-over screen), or plays again.
+  swerve_page_game_waits: function (waits) {
+    if (Module['onGameWaits']) Module['onGameWaits'](!!waits);
+  },
+
   // SDL_Quit in the browser removes nothing SDL_Init and SDL_SetVideoMode
   // put on the window, the document and the canvas, nor the pad listener;
   // left there, they would keep every finished run's instance of the game

@@ -29,17 +29,34 @@ var swerveTouch = (function () {
 
   // --- Steering ---
 
-  var steeringPointer = null; // the finger that steers: one at a time
+  // Every finger the page hears of, by pointer: where it is and whether it
+  // has been on the pad. A finger steers once it is on the pad, whether it
+  // came down there or slid onto it from anywhere on the page, and then
+  // steers from the pad's middle toward wherever it goes, past the rim too,
+  // until it lifts. One finger steers at a time; when it lifts, another
+  // finger on the pad takes over.
+  var fingers = {}; // by pointerId: {x, y}
+  var steeringPointer = null; // the finger that steers
   var steeringKeys = []; // the arrows the pad holds
 
-  // The arrows toward a point from the pad's middle; none from its dead
-  // centre or from outside it.
-  function keysToward(x, y) {
+  function padGeometry() {
     var box = pad.getBoundingClientRect();
-    if (x < box.left || x >= box.right || y < box.top || y >= box.bottom) return [];
     var half = box.width / 2;
-    var dx = x - (box.left + half), dy = (box.top + box.height / 2) - y;
-    if (dx * dx + dy * dy < DeadCentre * DeadCentre * half * half) return [];
+    return {x: box.left + half, y: box.top + box.height / 2, radius: half};
+  }
+
+  function isOnPad(finger) {
+    var middle = padGeometry();
+    var dx = finger.x - middle.x, dy = finger.y - middle.y;
+    return dx * dx + dy * dy <= middle.radius * middle.radius;
+  }
+
+  // The arrows toward a point from the pad's middle, wherever the point is;
+  // none from its dead centre.
+  function keysToward(x, y) {
+    var middle = padGeometry();
+    var dx = x - middle.x, dy = middle.y - y;
+    if (dx * dx + dy * dy < DeadCentre * DeadCentre * middle.radius * middle.radius) return [];
     var sector = Math.round(Math.atan2(dy, dx) / (Math.PI / 4)) & 7;
     return SectorKeys[sector];
   }
@@ -57,11 +74,20 @@ var swerveTouch = (function () {
     steeringKeys = keys;
   }
 
-  function steerToward(event) {
-    var box = pad.getBoundingClientRect();
-    pad.style.setProperty('--knob-x', (event.clientX - box.left - box.width / 2) + 'px');
-    pad.style.setProperty('--knob-y', (event.clientY - box.top - box.height / 2) + 'px');
-    steer(keysToward(event.clientX, event.clientY));
+  // The knob follows the finger, held inside the rim.
+  function steerToward(finger) {
+    var middle = padGeometry();
+    var dx = finger.x - middle.x, dy = finger.y - middle.y;
+    var distance = Math.sqrt(dx * dx + dy * dy);
+    var scale = distance > middle.radius ? middle.radius / distance : 1;
+    pad.style.setProperty('--knob-x', dx * scale + 'px');
+    pad.style.setProperty('--knob-y', dy * scale + 'px');
+    steer(keysToward(finger.x, finger.y));
+  }
+
+  function startSteering(pointerId) {
+    steeringPointer = pointerId;
+    steerToward(fingers[pointerId]);
   }
 
   function stopSteering() {
@@ -69,6 +95,13 @@ var swerveTouch = (function () {
     pad.style.removeProperty('--knob-x');
     pad.style.removeProperty('--knob-y');
     steer([]);
+  }
+
+  function noteFinger(event) {
+    var finger = fingers[event.pointerId] || (fingers[event.pointerId] = {});
+    finger.x = event.clientX;
+    finger.y = event.clientY;
+    return finger;
   }
 
   // A touch on a control is the page's own, and says so as it starts: until
@@ -80,22 +113,30 @@ var swerveTouch = (function () {
     element.addEventListener('touchstart', function (event) { event.preventDefault(); }, {passive: false});
   }
 
+  // Fingers are followed on the whole page: a touch's pointer events go to
+  // the element it came down on, wherever it then moves, and bubble up.
   function attachPad() {
     claimTouches(pad);
     pad.addEventListener('pointerdown', function (event) {
       event.preventDefault();
-      if (steeringPointer !== null) return;
-      steeringPointer = event.pointerId;
-      // Its moves keep coming here wherever the finger goes.
-      pad.setPointerCapture(event.pointerId);
-      steerToward(event);
     });
-    pad.addEventListener('pointermove', function (event) {
-      if (event.pointerId === steeringPointer) steerToward(event);
+    window.addEventListener('pointerdown', function (event) {
+      var finger = noteFinger(event);
+      if (steeringPointer === null && isOnPad(finger)) startSteering(event.pointerId);
     });
-    ['pointerup', 'pointercancel', 'lostpointercapture'].forEach(function (type) {
-      pad.addEventListener(type, function (event) {
-        if (event.pointerId === steeringPointer) stopSteering();
+    window.addEventListener('pointermove', function (event) {
+      if (!(event.pointerId in fingers)) return; // a mouse moving with no button down
+      var finger = noteFinger(event);
+      if (event.pointerId === steeringPointer) steerToward(finger);
+      else if (steeringPointer === null && isOnPad(finger)) startSteering(event.pointerId);
+    });
+    ['pointerup', 'pointercancel'].forEach(function (type) {
+      window.addEventListener(type, function (event) {
+        delete fingers[event.pointerId];
+        if (event.pointerId !== steeringPointer) return;
+        stopSteering();
+        var next = Object.keys(fingers).filter(function (id) { return isOnPad(fingers[id]); })[0];
+        if (next !== undefined) startSteering(Number(next));
       });
     });
   }
@@ -149,6 +190,7 @@ var swerveTouch = (function () {
   // Whatever happens to the fingers the page no longer hears of, nothing
   // stays held.
   function letGoOfEverything() {
+    fingers = {};
     if (steeringPointer !== null) stopSteering();
     heldButtons.slice().forEach(function (held) { held.release(); });
   }

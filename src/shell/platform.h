@@ -64,7 +64,8 @@ bool eventUncoversWindow(const SDL_Event &event);
 
 /* Around each wait of the game (the game-over screen, a pause): the events
  * only a wait reads (the window uncovered) enter SDL's queue from
- * beginWaiting, and stay out again from endWaiting. */
+ * beginWaiting, and stay out again from endWaiting; the browser's page
+ * lets the screen sleep meanwhile. */
 void beginWaiting();
 void endWaiting();
 

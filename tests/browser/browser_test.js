@@ -354,12 +354,214 @@ async function checkPauseWhenAway(page) {
   }
 }
 
-// The pad's Back quits, as Escape does.
-async function checkPadQuit(page) {
+// The pad's Back quits, as Escape does; on the page after the run, Start
+// begins the next, and the page says so while a pad is there.
+async function checkPadQuitAndPlayAgain(page) {
   await waitForPlay(page);
   await setPadButton(page, PadButton.back, true);
   await waitForEnded(page);
   await setPadButton(page, PadButton.back, false);
+  const said = await page.evaluate(() => document.getElementById('message').textContent);
+  if (!said.includes('Start')) fail(`with a pad connected, the ended page says "${said}", not that Start plays again`);
+  const runs = await page.evaluate(() => window.swerveProbe.firstFrames.length);
+  await setPadButton(page, PadButton.start, true);
+  await checkFirstFrame(page, runs);
+  await setPadButton(page, PadButton.start, false);
+  await page.keyboard.press('Escape');
+  await waitForEnded(page);
+}
+
+// ---- Pads that come and go ----
+
+// Standard pads as the browser shows them, by slot (ids[slot] names the pad,
+// null leaves the slot empty): window.testPads is what
+// navigator.getGamepads() returns. plugTestPad and unplugTestPad do what
+// the browser does when a pad comes or goes: the slot fills or reads null,
+// and an event says so.
+function fakeGamepads(ids) {
+  const makePad = (id, index) => ({
+    id, index, connected: true, mapping: 'standard', timestamp: 0, axes: [0, 0, 0, 0],
+    buttons: Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0})),
+  });
+  const announce = (type, pad) => {
+    const event = new Event(type);
+    event.gamepad = pad;
+    window.dispatchEvent(event);
+  };
+  window.testPads = ids.map((id, slot) => id && makePad(id, slot));
+  navigator.getGamepads = () => window.testPads;
+  window.plugTestPad = (slot, id) => {
+    window.testPads[slot] = makePad(id, slot);
+    announce('gamepadconnected', window.testPads[slot]);
+  };
+  window.unplugTestPad = (slot) => {
+    const pad = window.testPads[slot];
+    window.testPads[slot] = null;
+    pad.connected = false;
+    announce('gamepaddisconnected', pad);
+  };
+}
+
+async function openWithPads(browser, url, ids) {
+  const page = await openGame(browser, url);
+  await page.evaluateOnNewDocument(fakeGamepads, ids);
+  await page.goto(url);
+  await loadReferences(page);
+  return page;
+}
+
+// The d-pad of the pad in `slot` held toward the far side: true once the
+// player moves that way, false if it has not within 30 frames.
+async function padInSlotSteers(page, slot) {
+  const start = await waitForPlay(page);
+  const [button, step] = start.player.left < 200 ? [PadButton.right, 1] : [PadButton.left, -1];
+  const press = (down) => page.evaluate((s, b, d) => {
+    Object.assign(window.testPads[s].buttons[b], {pressed: d, value: d ? 1 : 0});
+  }, slot, button, down);
+  await press(true);
+  const target = (await page.evaluate(() => window.swerveProbe.frames)) + 30;
+  let moved = false;
+  while (!moved && await page.evaluate(() => window.swerveProbe.frames) < target) {
+    const seen = await look(page);
+    if (isGameOver(seen)) break;
+    moved = !!seen.player && (seen.player.left - start.player.left) * step >= 3;
+  }
+  await press(false);
+  return moved;
+}
+
+// Whichever slot the browser gives it, the pad in the player's hand steers.
+const PadSlots = [
+  ['the only pad, in slot 1 from the start', [null, 'pad B'], async () => {}, 1],
+  ['the only pad, shown in slot 1 during the game', [null, null],
+   (page) => page.evaluate(() => window.plugTestPad(1, 'pad B')), 1],
+  ['the second of two pads, once the first is asleep', ['pad A', 'pad B'],
+   (page) => page.evaluate(() => window.unplugTestPad(0)), 1],
+  ['the second of two pads, both awake', ['pad A', 'pad B'], async () => {}, 1],
+  ['the first of two pads, used after the second', ['pad A', 'pad B'],
+   async (page) => { if (!(await padInSlotSteers(page, 1))) fail('the second of two pads did not steer'); }, 0],
+];
+async function checkPadSlots(browser, url) {
+  for (const [what, ids, change, slot] of PadSlots) {
+    const page = await openWithPads(browser, url, ids);
+    await waitForPlay(page);
+    await change(page);
+    let steered = false;
+    for (let attempt = 0; attempt < 3 && !steered; ++attempt) {
+      steered = await padInSlotSteers(page, slot);
+      if (!steered && isGameOver(await look(page))) await page.keyboard.press('Enter');
+      else if (!steered) break;
+    }
+    if (!steered) fail(`${what}: its d-pad did not steer`);
+    await page.close();
+  }
+}
+
+// A pad unplugged while its stick steers lets go: the player stops, and a
+// key pressed and released meanwhile leaves it still; a pad that comes
+// back centred moves nothing.
+async function checkPadUnpluggedMidSteer(browser, url) {
+  const page = await openWithPads(browser, url, ['pad A']);
+  const stillFor = async (what, frames) => {
+    const before = await look(page);
+    await framesPass(page, frames);
+    const after = await look(page);
+    if (isGameOver(after)) return GameOverMeanwhile;
+    if (after.player.left !== before.player.left || after.player.top !== before.player.top)
+      fail(`the player moved ${what}`);
+    return true;
+  };
+  await retryAfterGameOver(page, 'unplugging a pad while it steers', async () => {
+    const start = await waitForPlay(page);
+    const [value, away] = start.player.left < 200 ? [1, 'ArrowLeft'] : [-1, 'ArrowRight'];
+    await page.evaluate((x) => { window.testPads[0].axes[0] = x; }, value);
+    const moved = await waitFor('the stick to move the player', async () => {
+      const seen = await look(page);
+      if (isGameOver(seen)) return {hit: true};
+      return seen.player && (seen.player.left - start.player.left) * value >= 3 && seen;
+    });
+    if (moved.hit) return GameOverMeanwhile;
+    await page.evaluate(() => window.unplugTestPad(0));
+    await framesPass(page, 2);
+    if (await stillFor('on after its pad went away while steering', 20) === GameOverMeanwhile) return GameOverMeanwhile;
+    await page.keyboard.down(away);
+    await framesPass(page, 3);
+    await page.keyboard.up(away);
+    await framesPass(page, 2);
+    if (await stillFor('on after a key was pressed and released, its pad gone', 20) === GameOverMeanwhile)
+      return GameOverMeanwhile;
+    await page.evaluate(() => window.plugTestPad(0, 'pad A'));
+    await framesPass(page, 2);
+    return stillFor('when its pad came back centred', 20);
+  });
+  await page.close();
+}
+
+// While the game plays, the page holds a screen wake lock; it lets it go
+// on pause and at the end of the run, and takes it again on resuming.
+function spyOnWakeLock() {
+  window.wakeLockHeld = 0;
+  Object.defineProperty(navigator, 'wakeLock', {configurable: true, value: {
+    request: (type) => {
+      if (type !== 'screen') return Promise.reject(new Error(`asked for a ${type} lock`));
+      window.wakeLockHeld += 1;
+      const listeners = [];
+      return Promise.resolve({
+        type, released: false,
+        addEventListener: (name, listener) => { if (name === 'release') listeners.push(listener); },
+        release() {
+          if (!this.released) { this.released = true; window.wakeLockHeld -= 1; listeners.forEach((l) => l()); }
+          return Promise.resolve();
+        },
+      });
+    },
+  }});
+}
+async function checkWakeLock(browser, url) {
+  const page = await openGame(browser, url);
+  await page.evaluateOnNewDocument(spyOnWakeLock);
+  await page.goto(url);
+  await loadReferences(page);
+  await waitForPlay(page);
+  const held = (n, what) => waitInPage(page, what, (count) => window.wakeLockHeld === count, n);
+  await held(1, 'a wake lock while the game plays');
+  await page.keyboard.press('p');
+  await held(0, 'the wake lock let go on pause');
+  await page.keyboard.press('p');
+  await held(1, 'the wake lock taken again on resuming');
+  await page.keyboard.press('Escape');
+  await waitForEnded(page);
+  await held(0, 'the wake lock let go at the end of the run');
+  await page.close();
+}
+
+// An arrow held while the page loses the keyboard steers again once it is
+// back: its next repeat is a press for the game, which let go of it.
+async function checkHeldKeyAfterFocusLoss(browser, url) {
+  const page = await openGame(browser, url);
+  await page.goto(url);
+  await loadReferences(page);
+  await retryAfterGameOver(page, 'an arrow held through a lost keyboard', async () => {
+    const start = await waitForPlay(page);
+    const [key, step] = start.player.left < 200 ? ['ArrowRight', 1] : ['ArrowLeft', -1];
+    await page.keyboard.down(key);
+    await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+    await waitFor('the pause sign after the page lost the keyboard', () => showsPauseSign(page));
+    await page.evaluate(() => window.dispatchEvent(new Event('focus')));
+    await page.keyboard.press('p');
+    await framesPass(page, 3);
+    const resumed = await look(page);
+    if (isGameOver(resumed)) { await page.keyboard.up(key); return GameOverMeanwhile; }
+    await page.keyboard.down(key); // the held key's repeat
+    const moved = await waitFor('the held arrow to steer again', async () => {
+      const seen = await look(page);
+      if (isGameOver(seen)) return {hit: true};
+      return seen.player && (seen.player.left - resumed.player.left) * step >= 3 && seen;
+    });
+    await page.keyboard.up(key);
+    return moved.hit ? GameOverMeanwhile : moved;
+  });
+  await page.close();
 }
 
 // Steers into the nearest enemy until the game-over picture shows; Enter
@@ -855,8 +1057,8 @@ async function main() {
     console.log('full screen: F11 and Alt+Enter enter and leave it, at a whole scale, centred; X leaves it and ends the run');
     await checkEscapeInFullScreen(page);
     console.log('full screen: the page asks for Escape, and Escape there ends the run at once');
-    await checkPadQuit(page);
-    console.log("quit: the pad's Back ends the run");
+    await checkPadQuitAndPlayAgain(page);
+    console.log("quit: the pad's Back ends the run; on the page after it, Start begins the next and the page says so");
     await checkFirstKeysOfRun(page);
     console.log('new runs: Escape 20 ms after Enter ends the run 10 times in 10; an arrow held across a restart is held');
 
@@ -876,6 +1078,14 @@ async function main() {
     console.log('gamepad: after a trembling stick, NaN axes and a circling stick, an arrow moves within two frames, Escape ends at once');
     await checkPadWithoutStandardLayout(browser, url);
     console.log('gamepad: a pad without the standard layout: its buttons do nothing, its first two axes steer');
+    await checkPadSlots(browser, url);
+    console.log('gamepad: the pad in use steers whatever its slot: alone in slot 1, shown late, the second of two');
+    await checkPadUnpluggedMidSteer(browser, url);
+    console.log('gamepad: unplugged while steering, it lets go; a key meanwhile and its return centred move nothing');
+    await checkWakeLock(browser, url);
+    console.log('wake lock: held while playing, let go on pause and at the end, taken again on resuming');
+    await checkHeldKeyAfterFocusLoss(browser, url);
+    console.log('keys: an arrow held while the page lost the keyboard steers again with its next repeat');
     await checkEscapeNoteWithoutKeyboardLock(browser, url);
     console.log('full screen: without the Keyboard Lock API the keys line says the first Escape leaves full screen');
 

@@ -336,13 +336,12 @@ async function checkSlide(page, finger) {
   fail('every slide over the pad ended in a game over');
 }
 
-// Steering stops when the finger leaves the pad, when the touch is
-// cancelled, and when the page loses the focus (the finger is then
-// forgotten: the game, paused by the loss, resumes with nothing held).
+// Steering stops when the touch is cancelled, and when the page loses the
+// focus (the finger is then forgotten: the game, paused by the loss,
+// resumes with nothing held).
 async function checkLettingGo(page, finger) {
   const pad = await padOf(page);
   const ways = [
-    ['the finger left the pad', () => finger.move(1, [pad.x + pad.half * 0.3, pad.y - pad.half - 30])],
     ['the touch was cancelled', () => finger.cancel()],
     ['the page lost the focus', async () => {
       await page.evaluate(() => window.dispatchEvent(new Event('blur')));
@@ -366,6 +365,63 @@ async function checkLettingGo(page, finger) {
       await finger.cancel();
       break;
     }
+  }
+}
+
+// How a finger comes to steer, or goes on steering, with the pad's sector
+// the player should then move toward: a thumb that came down elsewhere and
+// slid onto the pad; one that slid past the pad's rim (it steers toward
+// where it is, as from the rim); a second finger on the pad when the first
+// lifts.
+const WaysToSteer = [
+  ['a thumb that came down on the game and slid onto the pad', async (finger, pad, game) => {
+    await finger.press(1, game);
+    await finger.move(1, sectorPoint(pad, 0));
+  }, 0],
+  ['a thumb that slid past the rim', async (finger, pad) => {
+    await finger.press(1, sectorPoint(pad, 4));
+    await finger.move(1, sectorPoint(pad, 2, 1.6));
+  }, 2],
+  ['a second finger on the pad when the first lifted', async (finger, pad) => {
+    await finger.press(1, sectorPoint(pad, 0));
+    await finger.press(2, sectorPoint(pad, 4));
+    await finger.lift(1);
+  }, 4],
+];
+async function checkWaysToSteer(page, finger) {
+  const pad = await padOf(page);
+  const game = await page.evaluate(() => {
+    const box = document.getElementById('screen').getBoundingClientRect();
+    return [box.left + box.width / 2, box.top + box.height / 2];
+  });
+  for (const [what, act, sector] of WaysToSteer) {
+    const {name, dx, dy} = Sectors[sector];
+    let done = false;
+    for (let attempt = 1; attempt <= 5 && !done; ++attempt) {
+      await nextGameByTouch(page, finger);
+      await waitForPlay(page);
+      if (!(await recentre(page, finger, pad))) continue;
+      await act(finger, pad, game);
+      // The game takes one key a frame: the change of arrows settles first.
+      const ran = await framesPass(page, 3);
+      const start = await look(page);
+      if (!ran || isGameOver(start) || !start.player) { await finger.cancel(); continue; }
+      const from = playerAt(start);
+      const moved = await waitFor(`${what} to move the player`, async () => {
+        const seen = await look(page);
+        if (isGameOver(seen)) return seen;
+        const to = playerAt(seen);
+        return to && Math.max(Math.abs(to.x - from.x), Math.abs(to.y - from.y)) >= 12 && seen;
+      });
+      await finger.cancel();
+      if (isGameOver(moved)) continue;
+      const to = playerAt(moved);
+      if (sign(to.x - from.x) !== dx || sign(to.y - from.y) !== dy)
+        fail(`${what} moved the player from ${JSON.stringify(from)} to ${JSON.stringify(to)}, not ${name}`);
+      await checkStops(page, `${what} was lifted`);
+      done = true;
+    }
+    if (!done) fail(`every attempt at ${what} ended in a game over`);
   }
 }
 
@@ -564,7 +620,9 @@ async function main() {
     await checkSlide(page, finger);
     console.log('steering: a slide over the pad changes direction with no frame standing still');
     await checkLettingGo(page, finger);
-    console.log('steering: leaving the pad, a cancelled touch and a lost focus let go');
+    console.log('steering: a cancelled touch and a lost focus let go');
+    await checkWaysToSteer(page, finger);
+    console.log('steering: a thumb sliding onto the pad from the game, one past the rim, a second finger after the first lifts');
     await checkTwoFingers(page, finger);
     console.log('two fingers: Pause pressed while steering pauses, and steering goes on after');
     await checkNoZoomOrScroll(page, finger, cdp);

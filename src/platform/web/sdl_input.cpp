@@ -4,6 +4,8 @@
 
 #include "pad.h"
 
+extern "C" void swerve_page_game_waits(int waits); /* web/page_library.js */
+
 /* It has no SDL_EventState; which pointer events reach the game is up to
  * the page. */
 void keepUnreadEventsOut() {}
@@ -25,10 +27,12 @@ int stickChanges(PlatformInput &input, const SDL_Event &event, ButtonChange chan
 
 int missedButtonChanges(PlatformInput &, ButtonChange[MaxChangesPerEvent]) { return 0; }
 
-/* Its canvas keeps its picture. */
+/* Its canvas keeps its picture. The page lets the screen sleep while the
+ * game waits (a pause, the game-over screen), and keeps it awake while it
+ * plays. */
 bool eventUncoversWindow(const SDL_Event &) { return false; }
-void beginWaiting() {}
-void endWaiting() {}
+void beginWaiting() { swerve_page_game_waits(1); }
+void endWaiting() { swerve_page_game_waits(0); }
 
 /* The page losing the keyboard, or its tab being hidden, come as window
  * events. */
