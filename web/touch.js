@@ -109,8 +109,13 @@ var swerveTouch = (function () {
   // game's frames among them, for about 100 ms after the finger comes down,
   // waiting to see whether the touch turns into a scroll. (The control's
   // pointer events still come; only its mouse events and clicks do not.)
+  // A touch Chromium already sends as one that cannot be cancelled (it
+  // does so for every touch once the page has been in full screen) holds
+  // nothing back, and there is nothing to claim.
   function claimTouches(element) {
-    element.addEventListener('touchstart', function (event) { event.preventDefault(); }, {passive: false});
+    element.addEventListener('touchstart', function (event) {
+      if (event.cancelable) event.preventDefault();
+    }, {passive: false});
   }
 
   // Fingers are followed on the whole page: a touch's pointer events go to

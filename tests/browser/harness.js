@@ -75,7 +75,8 @@ function canvasProbe(fixedNow) {
   // (prevented its default) by the time it reached the window.
   window.addEventListener('touchstart', (event) => {
     const control = event.target.closest && event.target.closest('#steer, #screen, button');
-    probe.touchStarts.push({on: control ? control.id : null, claimed: event.defaultPrevented});
+    probe.touchStarts.push({on: control ? control.id : null, claimed: event.defaultPrevented,
+                            cancelable: event.cancelable});
   });
   // How many frames had run when each finger went down, moved or lifted.
   for (const type of ['pointerdown', 'pointermove', 'pointerup', 'pointercancel']) {

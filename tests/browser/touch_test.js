@@ -586,6 +586,38 @@ async function checkRunsLeaveNothing(page, finger, cdp, renderer) {
 // claimed as it starts: an unclaimed one makes Chromium hold back the
 // game's frames for about 100 ms. Full screen and Play again act on the
 // click, which a claimed touch would not give.
+// After the page has been in full screen (by its button, and back),
+// Chromium sends touches as ones that cannot be cancelled, which hold no
+// frames back: a touch on the pad still shows in the first or second frame
+// after it, and a touch that could be cancelled is still claimed.
+async function checkTouchAfterFullScreen(page, finger) {
+  const full = (wanted) => waitInPage(page, `the page ${wanted ? 'in' : 'out of'} full screen`,
+                                      (w) => !!document.fullscreenElement === w, wanted);
+  await finger.tap(3, await centreOf(page, 'Full screen'));
+  await full(true);
+  await finger.tap(3, await centreOf(page, 'Full screen'));
+  await full(false);
+  const pad = await padOf(page);
+  const before = await page.evaluate(() => window.swerveProbe.touchStarts.length);
+  for (let attempt = 1; ; ++attempt) {
+    if (attempt > 5) fail('every attempt at steering after full screen ended in a game over');
+    await nextGameByTouch(page, finger);
+    await waitForPlay(page);
+    if (!(await recentre(page, finger, pad))) continue;
+    const traced = await traceTouch(page, () => finger.press(1, sectorPoint(pad, 0)));
+    await finger.lift(1);
+    if (!traced.played) continue;
+    const [first, ...next] = traced.seen.map(playerAt);
+    if (!next.some((at) => at.x > first.x))
+      fail('after full screen, a touch on the pad did not move the player in the first two frames after it');
+    break;
+  }
+  const touches = (await page.evaluate(() => window.swerveProbe.touchStarts)).slice(before);
+  const unclaimed = touches.filter((touch) => touch.on === 'steer' && touch.cancelable && !touch.claimed);
+  if (unclaimed.length) fail(`after full screen, ${unclaimed.length} touches on the pad could be cancelled but were not claimed`);
+  return touches.filter((touch) => !touch.cancelable).length;
+}
+
 function checkTouchesClaimed(touchStarts) {
   const claimedPlaces = ['steer', 'next-game', 'pause', 'end', 'screen'];
   const onKeys = touchStarts.filter((touch) => claimedPlaces.includes(touch.on));
@@ -633,6 +665,9 @@ async function main() {
     console.log('Pause and resume, End and Play again, by touch');
     checkTouchesClaimed(await page.evaluate(() => window.swerveProbe.touchStarts));
     console.log('every touch on the pad, the key buttons and the game was claimed as it started');
+    const uncancellable = await checkTouchAfterFullScreen(page, finger);
+    console.log(`after full screen and back, a touch on the pad steers in the first two frames ` +
+                `(${uncancellable} touches came as ones that cannot be cancelled)`);
     const {before, after} = await checkRunsLeaveNothing(page, finger, cdp, gameRenderer(browser));
     console.log(`runs: 20 more left ${after.jsEventListeners} listeners (${before.jsEventListeners} before), ` +
                 `${after.nodes} nodes (${before.nodes} before) and the renderer's own memory at ` +
