@@ -10,6 +10,7 @@
   // How long the first run plays before the page keeps the site offline:
   // the game's first frames come first (web/offline.js).
   var KeepSiteAfterMs = 1000;
+  var stage = document.getElementById('stage'); // the game and the words over it
   var screen = document.getElementById('screen');
   var message = document.getElementById('message');
   var restart = document.getElementById('restart');
@@ -70,28 +71,55 @@
 
   // The largest whole number of device pixels per game pixel that fits the
   // room the page leaves the game: its column, less the words above and
-  // below it, beside or above the touch controls. In a window it is no more
-  // than three CSS pixels' worth; on a touch screen the page is the game's,
-  // and in full screen the game alone fills the screen.
+  // below it, beside or above the touch controls. Where the title and the
+  // pad's hint (the optional lines) take the room of a larger game, they
+  // give it up. In a window the game is no more than three CSS pixels'
+  // worth; on a touch screen the page is the game's, and in full screen the
+  // game alone fills the screen. The page's words over the game (the end of
+  // a run) take no room.
   function fitScreen() {
     var ratio = window.devicePixelRatio || 1;
-    var room, scale;
+    var scale;
     if (document.fullscreenElement === screen) {
-      room = Math.min(screen.clientWidth / GameWidth, screen.clientHeight / GameHeight) * ratio;
-      scale = Math.max(1, Math.floor(room));
+      scale = wholeScale(screen.clientWidth, screen.clientHeight, Infinity);
     } else {
-      var column = screen.parentNode, box = column.getBoundingClientRect();
-      var gap = parseFloat(getComputedStyle(column).rowGap) || 0;
-      var height = box.height;
-      Array.prototype.forEach.call(column.children, function (element) {
-        if (element !== screen && element.offsetHeight) height -= element.offsetHeight + gap;
-      });
-      room = Math.min(box.width / GameWidth, height / GameHeight) * ratio;
       var most = isTouchLayout() ? Infinity : Math.round(DefaultScale * ratio);
-      scale = Math.max(1, Math.min(most, Math.floor(room)));
+      scale = scaleGivingUpOptionalLines(most);
     }
-    screen.style.setProperty('--screen-width', GameWidth * scale / ratio + 'px');
-    screen.style.setProperty('--screen-height', GameHeight * scale / ratio + 'px');
+    stage.style.setProperty('--screen-width', GameWidth * scale / ratio + 'px');
+    stage.style.setProperty('--screen-height', GameHeight * scale / ratio + 'px');
+  }
+  // The title goes first, then the hint; each only if the game gains by it.
+  function scaleGivingUpOptionalLines(most) {
+    var optional = document.querySelectorAll('.optional');
+    function giveUp(count) {
+      Array.prototype.forEach.call(optional, function (line, index) { line.hidden = index < count; });
+    }
+    var best = 0, givenUp = 0;
+    for (var count = 0; count <= optional.length; ++count) {
+      giveUp(count);
+      var scale = scaleInColumn(most);
+      if (scale > best) { best = scale; givenUp = count; }
+    }
+    giveUp(givenUp);
+    return best;
+  }
+  function scaleInColumn(most) {
+    var column = stage.parentNode, box = column.getBoundingClientRect();
+    var gap = parseFloat(getComputedStyle(column).rowGap) || 0;
+    // What the stage holds besides the game (a failure's words) and the
+    // column's other lines take their height.
+    var height = box.height - (stage.getBoundingClientRect().height - screen.getBoundingClientRect().height);
+    Array.prototype.forEach.call(column.children, function (element) {
+      var taken = element.getBoundingClientRect().height;
+      if (element !== stage && taken) height -= taken + gap;
+    });
+    return wholeScale(box.width, height, most);
+  }
+  function wholeScale(width, height, most) {
+    var ratio = window.devicePixelRatio || 1;
+    var room = Math.min(width / GameWidth, height / GameHeight) * ratio;
+    return Math.max(1, Math.min(most, Math.floor(room)));
   }
   function isTouchLayout() {
     return document.documentElement.classList.contains('touch');

@@ -635,6 +635,34 @@ async function checkQuitAndRestart(page) {
   await waitForPlay(page);
 }
 
+// The end of a run keeps the game at its size and place, in a window where
+// the words and Play again below the game would have made it smaller: they
+// show over the game, in view, and so does the next run.
+async function checkRunEndKeepsGameSize(page) {
+  await page.setViewport({width: 1280, height: 860});
+  const playing = await waitForScale(page, 'the game at three times its size in a 1280x860 window', 960, 720);
+  await waitForPlay(page);
+  await page.keyboard.press('Escape');
+  await waitForEnded(page);
+  const game = await canvasBox(page);
+  if (JSON.stringify(game) !== JSON.stringify(playing))
+    fail(`the end of a run changed the game from ${JSON.stringify(playing)} to ${JSON.stringify(game)}`);
+  const over = (id) => page.evaluate((id, game) => {
+    const box = document.getElementById(id).getBoundingClientRect();
+    return box.width > 0 && box.left >= game.x && box.right <= game.x + game.width &&
+        box.top >= game.y && box.bottom <= game.y + game.height;
+  }, id, game);
+  for (const [what, id] of [['the words', 'message'], ['Play again', 'restart']])
+    if (!(await over(id))) fail(`at the end of a run ${what} are not shown over the game`);
+  await page.keyboard.press('Enter');
+  await waitForPlay(page);
+  const next = await canvasBox(page);
+  if (JSON.stringify(next) !== JSON.stringify(playing))
+    fail(`the next run changed the game from ${JSON.stringify(playing)} to ${JSON.stringify(next)}`);
+  await page.setViewport({width: 1100, height: 900});
+  await waitForScale(page, 'the game at three times its size again in a 1100x900 window', 960, 720);
+}
+
 const isFullScreen = (page) => page.evaluate(() => {
   const holder = document.getElementById('screen');
   return document.fullscreenElement === holder && holder.contains(document.querySelector('#screen canvas'));
@@ -955,6 +983,16 @@ async function checkFailureWords(browser, url, name, prepare, words, absent = []
   await sleep(300);
   const later = await says();
   if (!right(later)) fail(`${name}: the failure was replaced by "${later.text}"`);
+  // All of the words in view, none of them over the game's place.
+  const {message, game, width, height} = await page.evaluate(() => ({
+    message: document.getElementById('message').getBoundingClientRect().toJSON(),
+    game: document.getElementById('screen').getBoundingClientRect().toJSON(),
+    width: innerWidth, height: innerHeight,
+  }));
+  if (message.left < 0 || message.top < 0 || message.right > width || message.bottom > height)
+    fail(`${name}: the failure's words are not all in view: ${JSON.stringify(message)} in ${width}x${height}`);
+  if (message.top < game.bottom && game.top < message.bottom && message.left < game.right && game.left < message.right)
+    fail(`${name}: the failure's words are over the game: ${JSON.stringify(message)} over ${JSON.stringify(game)}`);
   await context.close();
 }
 
@@ -1053,6 +1091,8 @@ async function main() {
     console.log('game over: touching an enemy shows the picture, Alt+Enter does not start a new game, Enter does');
     await checkQuitAndRestart(page);
     console.log('quit: Escape ends the run; Enter and the button start it again');
+    await checkRunEndKeepsGameSize(page);
+    console.log('quit: in a 1280x860 window the game keeps its size and place at the end of a run, with the words and Play again over it');
     await checkFullScreen(page);
     console.log('full screen: F11 and Alt+Enter enter and leave it, at a whole scale, centred; X leaves it and ends the run');
     await checkEscapeInFullScreen(page);

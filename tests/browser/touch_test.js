@@ -17,21 +17,33 @@ if (!site || (option && option !== '--screenshots') || (option && !screenshotDir
   fail('usage: node touch_test.js SITE [--screenshots FOLDER]');
 
 const phone = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: false};
-const phoneLandscape = {...phone, width: 844, height: 390, isLandscape: true};
-const tablet = {width: 820, height: 1180, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: false};
-const tabletLandscape = {...tablet, width: 1180, height: 820, isLandscape: true};
 const desktop = {width: 1100, height: 900};
 
-// Each size, and the game's scale there in device pixels per game pixel:
-// the largest whole one that fits beside or above the controls (on the
-// desktop, three CSS pixels at most, as ever).
-const Layouts = [
-  {name: 'phone, portrait', device: phone, scale: 3, touch: true},
-  {name: 'phone, landscape', device: phoneLandscape, scale: 4, touch: true},
-  {name: 'tablet, portrait', device: tablet, scale: 5, touch: true},
-  {name: 'tablet, landscape', device: tabletLandscape, scale: 5, touch: true},
-  {name: 'desktop without touch', device: desktop, scale: 3, touch: false},
+// Phones and tablets from the smallest still in use to the largest, by
+// their size upright in CSS pixels, each held upright and turned, and the
+// game's scale there in device pixels per game pixel at 2 and at 3 device
+// pixels per CSS pixel: the largest whole one that fits above the controls
+// (upright: the width across) or between them (turned: the width the pad,
+// up to 160 px, and the buttons, up to 104 px, leave with 16 px from each
+// side, or the height). A notched phone's safe areas narrow the room.
+const NotchUpright = {top: 47, bottom: 34}, NotchTurned = {left: 47, right: 47, bottom: 21};
+const Screens = [
+  {size: [320, 568], upright: [2, 3], turned: [2, 3]},
+  {size: [360, 640], upright: [2, 3], turned: [2, 3]},
+  {size: [360, 740], upright: [2, 3], turned: [2, 4]},
+  {size: [375, 667], upright: [2, 3], turned: [2, 3]},
+  {size: [390, 844], upright: [2, 3], turned: [3, 4]},
+  {size: [390, 844], notch: true, upright: [2, 3], turned: [2, 4]},
+  {size: [412, 915], upright: [2, 3], turned: [3, 4]},
+  {size: [430, 932], upright: [2, 4], turned: [3, 5]},
+  {size: [768, 1024], upright: [4, 7], turned: [4, 6]},
+  {size: [820, 1180], upright: [5, 7], turned: [5, 8]},
+  {size: [1024, 1366], upright: [6, 9], turned: [6, 9]},
 ];
+const Ratios = [2, 3];
+// The controls keep this far from the sides, beyond the safe area, where
+// the system's back gestures start; each is at least this large a target.
+const EdgeMargin = 16, SmallestTarget = 44;
 
 const ControlNames = ['Steer', 'Next game', 'Pause', 'End', 'Full screen'];
 
@@ -51,6 +63,7 @@ const readLayout = (page) => page.evaluate((names) => {
     canvas: box(document.querySelector('#screen canvas')),
     ratio: window.devicePixelRatio,
     width: window.innerWidth, height: window.innerHeight,
+    pageWidth: document.documentElement.scrollWidth, pageHeight: document.documentElement.scrollHeight,
     keysShown: shown(document.getElementById('keys')),
     controls,
   };
@@ -58,9 +71,12 @@ const readLayout = (page) => page.evaluate((names) => {
 
 const overlaps = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 
-// The whole game in view at the expected whole scale, nothing over it, the
-// controls (on a touch screen) in view, large enough and apart.
-async function checkLayout(page, {name, device, scale, touch}) {
+// The page no larger than the screen (a mobile browser would zoom it out),
+// the whole game in view at the expected whole scale, nothing over it, the
+// controls (on a touch screen) in view, clear of the sides, large enough
+// and apart. Upright, the game is at the top and the controls below it in
+// the thumbs' half of the screen.
+async function checkLayout(page, {name, device, scale, touch, safe = {}}) {
   // The page fits the game on load and on every resize: give it a moment
   // to get there, then look.
   const ratio = device.deviceScaleFactor || 1;
@@ -70,13 +86,20 @@ async function checkLayout(page, {name, device, scale, touch}) {
     await new Promise((resolve) => setTimeout(resolve, 20));
   const {canvas, controls} = layout;
   const at = JSON.stringify(canvas);
-  if (layout.width !== device.width) fail(`${name}: the page is ${layout.width} CSS px wide on a ${device.width} px screen`);
+  if (layout.width !== device.width || layout.height !== device.height)
+    fail(`${name}: the page is laid out in ${layout.width}x${layout.height} CSS px on a ${device.width}x${device.height} screen`);
+  if (layout.pageWidth > device.width || layout.pageHeight > device.height)
+    fail(`${name}: the page is ${layout.pageWidth}x${layout.pageHeight} CSS px on a ${device.width}x${device.height} screen`);
   const shown = canvas.width * layout.ratio / 320;
   if (Math.abs(shown - Math.round(shown)) > 0.01 || Math.abs(canvas.height * layout.ratio / 240 - shown) > 0.01)
     fail(`${name}: the game is not at a whole scale: ${at}`);
   if (Math.round(shown) !== scale) fail(`${name}: the game is at ${shown.toFixed(2)} device pixels per game pixel, not ${scale}`);
-  if (canvas.left < -0.01 || canvas.top < -0.01 || canvas.right > layout.width + 0.01 || canvas.bottom > layout.height + 0.01)
-    fail(`${name}: the game is cut off: ${at} in ${layout.width}x${layout.height}`);
+  // The safe area: clear of notches and rounded corners.
+  const area = {left: safe.left || 0, top: safe.top || 0,
+                right: layout.width - (safe.right || 0), bottom: layout.height - (safe.bottom || 0)};
+  const inside = (box, margin = 0) => box.left >= area.left + margin - 0.01 && box.right <= area.right - margin + 0.01 &&
+      box.top >= area.top - 0.01 && box.bottom <= area.bottom + 0.01;
+  if (!inside(canvas)) fail(`${name}: the game is cut off: ${at} in ${JSON.stringify(area)}`);
   if (!touch) {
     for (const control of ControlNames) if (controls[control]) fail(`${name}: the touch control "${control}" is shown`);
     if (!layout.keysShown) fail(`${name}: the line of keys is not shown`);
@@ -87,23 +110,26 @@ async function checkLayout(page, {name, device, scale, touch}) {
     const box = controls[control];
     if (!box) fail(`${name}: no "${control}" control`);
     if (overlaps(box, canvas)) fail(`${name}: "${control}" covers the game: ${JSON.stringify(box)} over ${at}`);
-    if (box.left < 0 || box.top < 0 || box.right > layout.width || box.bottom > layout.height)
-      fail(`${name}: "${control}" is off the screen: ${JSON.stringify(box)}`);
-    if (box.width < 48 || box.height < 48) fail(`${name}: "${control}" is only ${box.width}x${box.height} CSS px`);
+    if (!inside(box, EdgeMargin))
+      fail(`${name}: "${control}" is off the screen or within ${EdgeMargin} px of its side: ${JSON.stringify(box)} in ${JSON.stringify(area)}`);
+    if (box.width < SmallestTarget || box.height < SmallestTarget)
+      fail(`${name}: "${control}" is only ${box.width}x${box.height} CSS px`);
   }
   const steer = controls.Steer;
-  if (steer.width < 140 || steer.width > 180 || steer.height < 140 || steer.height > 180)
-    fail(`${name}: the steering pad is ${steer.width}x${steer.height} CSS px`);
+  if (steer.width < 100 || Math.abs(steer.height - steer.width) > 0.5) fail(`${name}: the steering pad is ${steer.width}x${steer.height} CSS px`);
   for (const a of ControlNames) for (const b of ControlNames)
     if (a < b && overlaps(controls[a], controls[b])) fail(`${name}: "${a}" and "${b}" overlap`);
   // Landscape: pad at the left, buttons at the right, the game between;
-  // portrait: the game above the controls.
+  // portrait: the game at the top (below the title at most), the controls
+  // below it, in the lower half.
   const buttons = ControlNames.slice(1).map((control) => controls[control]);
   if (device.isLandscape) {
     if (!(steer.right <= canvas.left && buttons.every((box) => box.left >= canvas.right)))
       fail(`${name}: the pad is not left of the game, or a button not right of it`);
-  } else if (![steer, ...buttons].every((box) => box.top >= canvas.bottom)) {
-    fail(`${name}: a control is not below the game`);
+  } else {
+    if (canvas.top > area.top + 64) fail(`${name}: the game starts ${canvas.top} px from the top of the screen`);
+    if (![steer, ...buttons].every((box) => box.top >= canvas.bottom && box.top >= layout.height / 2))
+      fail(`${name}: a control is not below the game in the lower half of the screen`);
   }
   return layout;
 }
@@ -116,27 +142,38 @@ async function openDevice(browser, url, device) {
   return page;
 }
 
-// Every size, then the phone turned to landscape and back, and the same at
-// twice the size of a game pixel less (a page that never refits fails).
+// Every screen upright, then turned, one after the other on the same page
+// (a page that never refits fails), at each ratio; then a desktop, where
+// a click is no touch.
 async function checkLayouts(browser, url) {
-  for (const layout of Layouts) {
-    const page = await openDevice(browser, url, layout.device);
-    await checkLayout(page, layout);
-    if (layout.device === phone) {
-      await page.setViewport(phoneLandscape);
-      await checkLayout(page, {...Layouts[1], name: 'phone turned to landscape'});
-      if (screenshotDir) await screenshot(page, 'phone-landscape.png');
-      await page.setViewport(phone);
-      await checkLayout(page, {...Layouts[0], name: 'phone turned back to portrait'});
-      if (screenshotDir) await screenshot(page, 'phone-portrait.png');
+  for (const ratio of Ratios) {
+    const touchScreen = {deviceScaleFactor: ratio, isMobile: true, hasTouch: true};
+    const page = await openDevice(browser, url, {...touchScreen, width: Screens[0].size[0], height: Screens[0].size[1]});
+    const cdp = await page.createCDPSession();
+    for (const screen of Screens) {
+      const [width, height] = screen.size;
+      for (const turned of [false, true]) {
+        const device = {...touchScreen, width: turned ? height : width, height: turned ? width : height, isLandscape: turned};
+        const safe = screen.notch ? (turned ? NotchTurned : NotchUpright) : {};
+        const name = `${device.width}x${device.height} at ${ratio}x${screen.notch ? ' with a notch' : ''}`;
+        // The safe areas change with the turn, as on a phone.
+        await cdp.send('Emulation.setSafeAreaInsetsOverride', {insets: safe});
+        await page.setViewport(device);
+        await checkLayout(page, {name, device, safe, touch: true, scale: screen[turned ? 'turned' : 'upright'][Ratios.indexOf(ratio)]});
+        if (screenshotDir && ratio === phone.deviceScaleFactor && !screen.notch && width === phone.width && height === phone.height)
+          await screenshot(page, turned ? 'phone-landscape.png' : 'phone-portrait.png');
+      }
     }
-    if (!layout.touch) {
-      // A mouse press on the page is no touch: the page stays as it is.
-      await page.mouse.click(5, 5);
-      await checkLayout(page, {...layout, name: 'desktop after a click'});
-    }
+    await cdp.detach();
     await page.close();
   }
+  const page = await openDevice(browser, url, desktop);
+  const layout = {name: 'desktop without touch', device: desktop, scale: 3, touch: false};
+  await checkLayout(page, layout);
+  // A mouse press on the page is no touch: the page stays as it is.
+  await page.mouse.click(5, 5);
+  await checkLayout(page, {...layout, name: 'desktop after a click'});
+  await page.close();
 }
 
 async function screenshot(page, file) {
@@ -543,17 +580,27 @@ async function checkButtonsByTouch(page, finger) {
   await endAndPlayAgain(page, finger);
 }
 
+// The end of a run keeps the game's size: the words and Play again show
+// over it, Play again in the screen and large enough to tap.
 async function endAndPlayAgain(page, finger) {
   const runs = await page.evaluate(() => window.swerveProbe.firstFrames.length);
+  const before = (await readLayout(page)).canvas;
   await finger.tap(2, await centreOf(page, 'End'));
   await waitInPage(page, 'the page to say the run has ended after End was tapped', () =>
     !document.getElementById('restart').hidden && /ended/.test(document.getElementById('message').textContent));
   if (await framesPass(page, 1)) fail('frames ran on after End was tapped');
-  const again = await page.evaluate(() => {
+  const {canvas, width, height, again} = await page.evaluate(() => {
     const r = document.getElementById('restart').getBoundingClientRect();
-    return [r.left + r.width / 2, r.top + r.height / 2];
+    return {again: {left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height},
+            canvas: document.querySelector('#screen canvas').getBoundingClientRect().toJSON(),
+            width: innerWidth, height: innerHeight};
   });
-  await finger.tap(2, again);
+  if (canvas.width !== before.width || canvas.height !== before.height || canvas.top !== before.top)
+    fail(`the end of a run moved or resized the game: ${JSON.stringify(before)} -> ${JSON.stringify(canvas)}`);
+  if (again.left < 0 || again.top < 0 || again.right > width || again.bottom > height ||
+      again.width < SmallestTarget || again.height < SmallestTarget)
+    fail(`Play again is off the screen or too small: ${JSON.stringify(again)} in ${width}x${height}`);
+  await finger.tap(2, [again.left + again.width / 2, again.top + again.height / 2]);
   await waitInPage(page, 'a new run after Play again was tapped', (n) => window.swerveProbe.firstFrames.length > n, runs);
   await waitForPlay(page);
 }
@@ -642,7 +689,8 @@ async function main() {
   const {browser, url, close} = await startBrowser(site);
   try {
     await checkLayouts(browser, url);
-    console.log('layout: a whole scale, nothing cut off or covered, in every size and after rotating; no controls on a desktop');
+    console.log(`layout: ${Screens.length} screens from 320x568 to 1024x1366, upright and turned, at ${Ratios.join(' and ')} device px per CSS px: ` +
+                'the page within the screen, the game at the largest whole scale, nothing cut off or covered, the controls clear of the sides; no controls on a desktop');
 
     const page = await openDevice(browser, url, phone);
     const cdp = await page.createCDPSession();
