@@ -78,6 +78,9 @@ var swerveTouch = (function () {
   // pointer events still come; only its mouse events and clicks do not.)
   function claimTouches(element) {
     element.addEventListener('touchstart', function (event) { event.preventDefault(); }, {passive: false});
+    // Safari on iPhone and iPad starts its pinch zoom by a gesture event of
+    // its own, whatever touch-action says: not over the game or a control.
+    element.addEventListener('gesturestart', function (event) { event.preventDefault(); });
   }
 
   function attachPad() {
