@@ -781,7 +781,8 @@ function hostAnswers(answers) {
 }
 
 // Damage done to a file of a copy of the site: its new content, or null
-// to leave it out. A host answers a missing page with a page of its own.
+// to leave it out, and any words the page must say of it besides the
+// file's name. A host answers a missing page with a page of its own.
 const NotFoundPage = '<!doctype html>\n<html><head><title>Page not found</title></head>' +
     '<body><h1>Page not found</h1></body></html>\n';
 // A single-page host's answer for any address it has no file for.
@@ -791,7 +792,7 @@ const Damages = [
   ['missing', () => null],
   ['cut short', (bytes) => bytes.subarray(0, Math.floor(bytes.length / 2))],
   ['empty', () => ''],
-  ['an HTML page in its place', () => NotFoundPage],
+  ['an HTML page in its place', () => NotFoundPage, ["not the game's file"]],
   ['scrambled, at its own size', (bytes) => Buffer.alloc(bytes.length, '*')],
 ];
 
@@ -906,11 +907,11 @@ async function checkWithoutPictureDecoder(browser) {
 // served as it is: the page names the file and what to do.
 async function checkDamagedFiles(browser) {
   for (const file of ['swerve.js', 'swerve.wasm', 'swerve.data']) {
-    for (const [damage, damaged] of Damages) {
+    for (const [damage, damaged, words = []] of Damages) {
       const copy = await serveDamagedSite(site, file, damaged);
       try {
         await checkFailureWords(browser, copy.url, `${file} ${damage}`, async () => {},
-                                [file, 'tell whoever runs the site']);
+                                [file, 'tell whoever runs the site', ...words]);
       } finally {
         copy.close();
       }
