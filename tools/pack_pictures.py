@@ -22,8 +22,9 @@ def main():
     out, pictures = sys.argv[1], sorted(sys.argv[2:], key=os.path.basename)
     names = [os.path.basename(path) for path in pictures]
     for name in names:
-        if not re.fullmatch(r"[\w.-]+", name):
-            sys.exit(f"pack_pictures.py: {name!r}: a picture's name is letters, digits, '.', '-' and '_' only")
+        # ASCII only: the header is ASCII, and the page reads it so.
+        if not re.fullmatch(r"[\w.-]+", name, re.ASCII):
+            sys.exit(f"pack_pictures.py: {name!r}: a picture's name is ASCII letters, digits, '.', '-' and '_' only")
     if len(set(names)) != len(names):
         sys.exit("pack_pictures.py: two pictures of the same name")
     contents = []

@@ -2,7 +2,7 @@
 // Serves a folder over HTTP on 127.0.0.1 only, as any static host would:
 //   node tools/serve_site.js FOLDER [PORT [BASE]]
 // PORT 0 picks a free one; BASE is the URL path the site answers under
-// ("/" by default). The browser test and benchmark use it as a module.
+// ("/" by default; "games/swerve" is "/games/swerve/"). The browser test and benchmark use it as a module.
 // Every request gets an answer and none ends the server: a path that does
 // not decode is 400, anything outside the folder (by name or through a
 // symbolic link) or missing is 404.
@@ -36,6 +36,7 @@ function requestedPath(request) {
 // Resolves with the server and the site's address, ending in '/'. Rejects
 // when the folder is not one, or the port cannot be had (error.code).
 function serveSite(folder, port = 0, base = '/') {
+  if (!base.startsWith('/')) base = '/' + base;
   if (!base.endsWith('/')) base += '/';
   let root;
   try {
@@ -66,10 +67,15 @@ function serveSite(folder, port = 0, base = '/') {
       });
     });
   });
+  // Once it listens, an error (a connection it cannot accept: EMFILE when
+  // out of file descriptors) is said and the server serves on.
   return new Promise((resolve, reject) => {
     server.once('error', reject);
-    server.listen(port, '127.0.0.1', () =>
-      resolve({server, url: `http://127.0.0.1:${server.address().port}${base}`}));
+    server.listen(port, '127.0.0.1', () => {
+      server.off('error', reject);
+      server.on('error', (error) => console.error(`serve_site.js: ${error.message}`));
+      resolve({server, url: `http://127.0.0.1:${server.address().port}${base}`});
+    });
   });
 }
 

@@ -191,8 +191,10 @@ var swerveInput = (function () {
     document.addEventListener('keydown', onKeyDown);
     document.addEventListener('keyup', onKeyUp);
     window.addEventListener('blur', forgetHeldDirections);
-    swerveTouch.attach({pressKey: pressKeyByTouch, toggleFullScreen: page.toggleFullScreen,
-                        layoutChanged: page.layoutChanged});
+    if (window.swerveTouch) {
+      swerveTouch.attach({pressKey: pressKeyByTouch, toggleFullScreen: page.toggleFullScreen,
+                          layoutChanged: page.layoutChanged});
+    }
     window.addEventListener('blur', forgetKeysTheGameLetGo);
     document.addEventListener('visibilitychange', forgetKeysTheGameLetGo);
   }

@@ -11,14 +11,18 @@ var swerveLoading = (function () {
     return error && error.message ? error.message : String(error);
   }
 
-  // A file of the site that did not arrive whole. kind: missing (the
-  // server has no such file), damaged (what came is not the file, or not
-  // all of it), refused (the server answered with an error) or unreachable
-  // (no answer at all).
-  function FileProblem(file, kind, detail) {
+  // A file of the site that did not arrive whole, or may not run. kind:
+  // missing (the server has no such file), replaced (a web page came in its
+  // place: a host's error page, a single-page host's fallback), damaged
+  // (what came is not the file, or not all of it), refused (the server
+  // answered with an error), forbidden (the page's security policy refused
+  // it; directive names the rule it broke) or unreachable (no answer, or
+  // not all of it).
+  function FileProblem(file, kind, detail, directive) {
     this.file = file;
     this.kind = kind;
     this.detail = detail;
+    this.directive = directive;
     this.message = file + ' ' + kind + ': ' + detail;
   }
 
@@ -29,19 +33,67 @@ var swerveLoading = (function () {
     return bytes.byteLength + ' bytes, beginning ' + JSON.stringify(text);
   }
 
-  // What the server's answer, when it is not the file, says of the file.
+  // What the server's error answer says of the file.
   function problemOfAnswer(file, response) {
-    var kind = response.status === 404 || response.status === 410 ? 'missing' :
-        response.ok ? 'unreachable' : 'refused';
+    var kind = response.status === 404 || response.status === 410 ? 'missing' : 'refused';
     return new FileProblem(file, kind, 'HTTP ' + response.status + ' for ' + response.url);
+  }
+
+  // A web page where a file of the site should be. None of the game's
+  // files begins with "<", and a page served as one may not say it is HTML.
+  function isWebPage(response, bytes) {
+    var type = response.headers.get('Content-Type') || '';
+    var start = String.fromCharCode.apply(null, new Uint8Array(bytes, 0, Math.min(64, bytes.byteLength)));
+    return /^\s*text\/html/i.test(type) || /^\s*</.test(start);
   }
 
   function load(file) {
     return fetch(file).then(function (response) {
       if (!response.ok) throw problemOfAnswer(file, response);
-      return response.arrayBuffer();
+      return response.arrayBuffer().then(function (bytes) {
+        if (isWebPage(response, bytes)) {
+          throw new FileProblem(file, 'replaced', 'a web page (' + response.headers.get('Content-Type') + '), ' +
+                                beginningOf(bytes) + ', for ' + response.url);
+        }
+        return bytes;
+      }, function (error) {
+        throw new FileProblem(file, 'unreachable', 'cut off: ' + describe(error));
+      });
     }, function (error) {
       throw new FileProblem(file, 'unreachable', describe(error));
+    });
+  }
+
+  // What the page's security policy refused, by address, with the
+  // directive it broke (a refused script says no more than that it failed).
+  var refusedByPolicy = {};
+  document.addEventListener('securitypolicyviolation', function (event) {
+    refusedByPolicy[event.blockedURI] = event.effectiveDirective || event.violatedDirective;
+  });
+
+  // A policy without 'wasm-unsafe-eval' (or 'unsafe-eval') in script-src
+  // forbids compiling any WebAssembly, the smallest module too: what it
+  // says then, or null where WebAssembly may run.
+  function policyForbidsWebAssembly() {
+    try {
+      new WebAssembly.Module(new Uint8Array([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0]));
+      return null;
+    } catch (error) {
+      return describe(error);
+    }
+  }
+
+  // What is wrong with a script of the site that did not run, asked of the
+  // server again: the script's own error, if it ran and failed (error), is
+  // the detail of a damaged one. A script that would not load but comes
+  // whole now was cut off on the way.
+  function diagnose(file, error, ran) {
+    return load(file).then(function (bytes) {
+      var directive = refusedByPolicy[new URL(file, location.href).href];
+      if (directive) return new FileProblem(file, 'forbidden', 'refused by the directive ' + directive, directive);
+      return new FileProblem(file, ran ? 'damaged' : 'unreachable', error || beginningOf(bytes));
+    }, function (problem) {
+      return problem instanceof FileProblem ? problem : new FileProblem(file, 'unreachable', describe(problem));
     });
   }
 
@@ -54,6 +106,8 @@ var swerveLoading = (function () {
   function loadWasm(file) {
     return load(file).then(function (bytes) {
       return WebAssembly.compile(bytes).catch(function (error) {
+        var forbidden = policyForbidsWebAssembly();
+        if (forbidden) throw new FileProblem(file, 'forbidden', forbidden, 'script-src');
         throw new FileProblem(file, 'damaged', 'not WebAssembly: ' + beginningOf(bytes) + ' (' + describe(error) + ')');
       });
     });
@@ -72,7 +126,7 @@ var swerveLoading = (function () {
         var error = loadingScripts[script.src];
         delete loadingScripts[script.src];
         if (error || typeof window.createSwerve !== 'function') {
-          reject(new FileProblem(file, 'damaged', error || 'it does not define createSwerve'));
+          diagnose(file, error || 'it does not define createSwerve', true).then(reject);
         } else {
           resolve();
         }
@@ -80,11 +134,7 @@ var swerveLoading = (function () {
       script.onerror = function () {
         delete loadingScripts[script.src];
         // The element's error says no more: ask the server what it says.
-        fetch(file, {method: 'HEAD'}).then(function (response) {
-          reject(problemOfAnswer(file, response));
-        }, function (error) {
-          reject(new FileProblem(file, 'unreachable', describe(error)));
-        });
+        diagnose(file, null, false).then(reject);
       };
       document.body.appendChild(script);
     });
@@ -241,6 +291,7 @@ var swerveLoading = (function () {
   return {
     FileProblem: FileProblem,
     loadGame: loadGame,
+    diagnose: diagnose,
     claimScriptError: claimScriptError,
     whyItCannotRun: whyItCannotRun,
     describe: describe,

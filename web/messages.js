@@ -1,13 +1,38 @@
 // Every sentence the page says to the player, in one place: what it is
 // doing, why the game cannot start or stopped, and what to do about it.
 // Each failure says what a player (or whoever runs the site) can act on;
-// the technical detail goes beside it, smaller.
+// the technical detail goes beside it, smaller. (One sentence is not here:
+// index.html's own, for when this file or loading.js did not run.)
 var swerveMessages = (function () {
   'use strict';
 
   var SiteAdvice = 'If you put swerve on this site, copy all of its files ' +
       '(the folder build-web/site) there again; otherwise, please tell whoever runs the site.';
+  var PolicyAdvice = 'If you run this site, allow it in the policy; otherwise, please tell whoever runs the site.';
   var ReloadToTryAgain = ' Reload the page to try again.';
+
+  // What is wrong with a file of the site, and what to do about it.
+  function fileTrouble(file, kind, directive) {
+    switch (kind) {
+    case 'missing':
+      return 'its file ' + file + ' is missing from this site. ' + SiteAdvice;
+    case 'replaced':
+      return 'what this site gives as its file ' + file + " is not the game's file but a web page: " +
+          'the site on this host is incomplete or replaced. ' + SiteAdvice;
+    case 'damaged':
+      return 'its file ' + file + ' is damaged or incomplete on this site. ' + SiteAdvice;
+    case 'refused':
+      return 'the site would not give out its file ' + file +
+          '. Reload the page in a while; if it goes on, please tell whoever runs the site.';
+    case 'forbidden':
+      return "this page's security policy (Content-Security-Policy" + (directive ? ', ' + directive : '') +
+          ') forbids ' + (file === 'swerve.wasm' ? 'WebAssembly, which the game is made of' : 'its file ' + file) +
+          '. ' + PolicyAdvice;
+    default:
+      return 'it could not download its file ' + file +
+          '. Check the connection to the internet, then reload the page.';
+    }
+  }
 
   return {
     loading: 'Loading…',
@@ -25,21 +50,20 @@ var swerveMessages = (function () {
     noWebAssembly: 'swerve needs WebAssembly, which this browser does not offer, or has turned off. ' +
         'Current versions of Firefox, Chrome, Edge and Safari all have it.',
 
-    // A file of the site that did not arrive whole (web/loading.js,
-    // FileProblem): kind is missing, damaged, refused or unreachable.
-    fileProblem: function (file, kind) {
-      switch (kind) {
-      case 'missing':
-        return 'swerve cannot start: its file ' + file + ' is missing from this site. ' + SiteAdvice;
-      case 'damaged':
-        return 'swerve cannot start: its file ' + file + ' is damaged or incomplete on this site. ' + SiteAdvice;
-      case 'refused':
-        return 'swerve cannot start: the site would not give out its file ' + file +
-            '. Reload the page in a while; if it goes on, please tell whoever runs the site.';
-      default:
-        return 'swerve could not download its file ' + file +
-            '. Check the connection to the internet, then reload the page.';
-      }
+    // A file of the site that did not arrive whole or may not run
+    // (web/loading.js, FileProblem): kind is missing, replaced (a web page
+    // in its place), damaged, refused, forbidden (by the page's security
+    // policy, its directive given) or unreachable.
+    fileProblem: function (file, kind, directive) {
+      return 'swerve cannot start: ' + fileTrouble(file, kind, directive);
+    },
+    // A part of the page that did not load, while the game plays without
+    // it: the touch controls (touch.js) or the keeping for offline
+    // (offline.js).
+    partProblem: function (file, kind, directive) {
+      var without = file === 'touch.js' ? 'plays without its touch controls (the keys and pads work)' :
+          'plays, but is not kept for playing offline';
+      return 'swerve ' + without + ': ' + fileTrouble(file, kind, directive);
     },
   };
 })();

@@ -7,7 +7,9 @@
 // first frame, and a browser that finds a manifest fetches and decodes its
 // icon on the page's main thread at once. Where there is no service worker
 // (file://, an older browser, a host that forbids it) the page works as
-// before, only not offline.
+// before, only not offline. It also asks the browser to keep the site's
+// storage for good: Safari otherwise may clear a site's storage, the game
+// kept offline with it, after some days without a visit.
 (function () {
   'use strict';
   var kept = false;
@@ -21,6 +23,8 @@
       document.head.appendChild(manifest);
       if ('serviceWorker' in navigator)
         navigator.serviceWorker.register('service_worker.js').catch(function () {});
+      if (navigator.storage && navigator.storage.persist)
+        navigator.storage.persist().catch(function () {});
     },
   };
 })();

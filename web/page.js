@@ -51,14 +51,44 @@
   }
 
   function failOnLoading(error) {
-    if (error instanceof swerveLoading.FileProblem) fail(words.fileProblem(error.file, error.kind), error.detail);
+    if (error instanceof swerveLoading.FileProblem)
+      fail(words.fileProblem(error.file, error.kind, error.directive), error.detail);
     else fail(words.couldNotLoad, describe(error));
   }
 
+  // Words that stay under the game while it plays: a part of the page that
+  // did not load (touch.js, offline.js), which the game plays without.
+  var standing = {text: '', detail: ''}, partsMissing = {};
+  function sayPartMissing(file) {
+    if (partsMissing[file]) return;
+    partsMissing[file] = true;
+    swerveLoading.diagnose(file, null, false).then(function (problem) {
+      standing = {text: words.partProblem(file, problem.kind, problem.directive), detail: problem.detail};
+      if (state === 'running') say(standing.text, false, standing.detail);
+    });
+  }
+
+  // The game's own scripts (and its code): an error from one of them stops
+  // the game. Any other script's (a host's widget, a browser extension's)
+  // is left to the browser's console, and the game plays on.
+  var OwnScripts = ['swerve.js', 'swerve.wasm', 'page.js', 'input.js', 'touch.js', 'loading.js', 'messages.js', 'offline.js'];
+  function isOwnError(event) {
+    if (typeof WebAssembly === 'object' && event.error instanceof WebAssembly.RuntimeError) return true;
+    if (!event.filename) return false;
+    var folder = new URL('.', location.href), address;
+    try {
+      address = new URL(event.filename, folder);
+    } catch (error) {
+      return false;
+    }
+    return address.origin === folder.origin && address.pathname.indexOf(folder.pathname) === 0 &&
+        OwnScripts.indexOf(address.pathname.slice(folder.pathname.length)) >= 0;
+  }
+
   // An error from a script that is still loading is that script's damage,
-  // said by the loading; any other stops the game.
+  // said by the loading; any other of the game's own stops the game.
   function onPageError(event) {
-    if (swerveLoading.claimScriptError(event)) return;
+    if (swerveLoading.claimScriptError(event) || !isOwnError(event)) return;
     fail(words.stoppedByError, event.message);
   }
 
@@ -222,7 +252,7 @@
     state = 'running';
     swerveWakeLock.keepAwake(true);
     restart.hidden = true;
-    say('');
+    say(standing.text, false, standing.detail);
     var canvas = document.createElement('canvas');
     canvas.width = GameWidth;
     canvas.height = GameHeight;
@@ -250,6 +280,7 @@
         // The promise settles once the game's start returns, that is when
         // it sleeps before its first frame.
         if (window.swerveOffline) setTimeout(window.swerveOffline.keepSite, KeepSiteAfterMs);
+        else sayPartMissing('offline.js');
       }, function (error) {
         fail(words.couldNotStart, describe(error));
       });
@@ -293,6 +324,7 @@
     toggleFullScreen: toggleFullScreen,
     layoutChanged: fitScreen,
   });
+  if (!window.swerveTouch) sayPartMissing('touch.js'); // the keys and pads play on
   restart.addEventListener('click', start);
   window.addEventListener('resize', fitScreen);
   window.addEventListener('orientationchange', fitScreen);
@@ -303,4 +335,6 @@
   watchPixelRatio();
   fitScreen();
   if (cannotRun) fail(cannotRun);
+  // The page has started: index.html's fall-back for its scripts stays quiet.
+  window.swervePage = true;
 })();

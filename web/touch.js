@@ -116,6 +116,9 @@ var swerveTouch = (function () {
     element.addEventListener('touchstart', function (event) {
       if (event.cancelable) event.preventDefault();
     }, {passive: false});
+    // Safari on iPhone and iPad starts its pinch zoom by a gesture event of
+    // its own, whatever touch-action says: not over the game or a control.
+    element.addEventListener('gesturestart', function (event) { event.preventDefault(); });
   }
 
   // Fingers are followed on the whole page: a touch's pointer events go to

@@ -1,12 +1,15 @@
 // The web build in Debian's Chromium, headless: the page, the first frame,
 // steering, keys after a mouse sweep, the game-over screen, quitting and
 // restarting, full screen, pads that must hold no key up, the first keys
-// of a run, and the page's words when it cannot run the game. Every wait
+// of a run, the page's words when it cannot run the game (a file missing,
+// damaged, a host's page in its place, a security policy against it), and
+// what it plays on without (another script's errors, touch.js). Every wait
 // is on a condition read back from the canvas or the page, never a fixed
 // sleep, but where the time is what is tested (how long a stick moves,
 // Escape 20 ms after Enter, words that stay).
 //   node browser_test.js SITE-FOLDER [--screenshot FILE]
 'use strict';
+const fs = require('fs');
 const path = require('path');
 const {
   fail, startBrowser, openGame, serveDamagedSite, WaitMs, loadReferences, look, isGameOver, isPlay,
@@ -993,20 +996,132 @@ async function checkFailureWords(browser, url, name, prepare, words, absent = []
     fail(`${name}: the failure's words are not all in view: ${JSON.stringify(message)} in ${width}x${height}`);
   if (message.top < game.bottom && game.top < message.bottom && message.left < game.right && game.left < message.right)
     fail(`${name}: the failure's words are over the game: ${JSON.stringify(message)} over ${JSON.stringify(game)}`);
+  // On a touch screen too, the words can be selected, to be copied.
+  const selecting = await page.evaluate(() => {
+    document.documentElement.classList.add('touch');
+    return getComputedStyle(document.getElementById('message')).userSelect;
+  });
+  if (selecting !== 'text') fail(`${name}: in the touch layout the failure's words are user-select: ${selecting}`);
   await context.close();
 }
 
+// A host's answers in place of the site's, by file name ('' for the
+// folder's address, which is the page): puppeteer's respond() fields, or
+// 'abort' (the connection breaks).
+function hostAnswers(answers) {
+  return async (page) => {
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
+      const answer = answers[new URL(request.url()).pathname.split('/').pop()];
+      if (answer === undefined) request.continue();
+      else if (answer === 'abort') request.abort();
+      else request.respond(answer);
+    });
+  };
+}
+
 // Damage done to a file of a copy of the site: its new content, or null
-// to leave it out. A host answers a missing page with a page of its own.
+// to leave it out, and any words the page must say of it besides the
+// file's name. A host answers a missing page with a page of its own.
 const NotFoundPage = '<!doctype html>\n<html><head><title>Page not found</title></head>' +
     '<body><h1>Page not found</h1></body></html>\n';
+// A single-page host's answer for any address it has no file for.
+const SinglePageFallback = {status: 200, contentType: 'text/html',
+                            headers: {'X-Content-Type-Options': 'nosniff'}, body: NotFoundPage};
 const Damages = [
   ['missing', () => null],
   ['cut short', (bytes) => bytes.subarray(0, Math.floor(bytes.length / 2))],
   ['empty', () => ''],
-  ['an HTML page in its place', () => NotFoundPage],
+  ['an HTML page in its place', () => NotFoundPage, ["not the game's file"]],
   ['scrambled, at its own size', (bytes) => Buffer.alloc(bytes.length, '*')],
 ];
+
+// Failures, each on a copy of the site: [name, how, words the page must
+// say, words it must not]. how: prepare(page) before the page loads, a
+// damage [file, damage] to a copy of the site, or fromFile.
+const Failures = [
+  ['a data file cut off by the network', {prepare: hostAnswers({'swerve.data': 'abort'})}, ['swerve.data', 'connection']],
+  ['no WebAssembly', {prepare: (page) => page.evaluateOnNewDocument(() => { delete window.WebAssembly; })},
+   ['WebAssembly', 'Firefox'], ['Reload']],
+  ['the page opened as a file', {fromFile: true}, ['bash tools/web.sh', 'web server'], ['Reload']],
+  ["swerve.js a single-page host's fallback (HTML, nosniff)", {prepare: hostAnswers({'swerve.js': SinglePageFallback})},
+   ['swerve.js', "not the game's file", 'incomplete or replaced', 'tell whoever runs the site'], ['connection']],
+  ["page.js a single-page host's fallback", {prepare: hostAnswers({'page.js': SinglePageFallback})},
+   ['page.js', "not the game's file", 'tell whoever runs the site'], ['connection', 'Loading']],
+  ["WebAssembly forbidden by the page's security policy",
+   {prepare: hostAnswers({'': {status: 200, contentType: 'text/html', headers: {'Content-Security-Policy': "script-src 'self'"},
+                               body: fs.readFileSync(path.join(site, 'index.html'))}})},
+   ['security policy', 'WebAssembly', 'script-src', 'tell whoever runs the site'], ['damaged', 'connection']],
+  ['page.js missing', {damage: ['page.js', () => null]}, ['page.js', 'missing', 'tell whoever runs the site'], ['Loading']],
+  ['input.js empty', {damage: ['input.js', () => '']}, ['input.js', 'damaged', 'tell whoever runs the site']],
+  ['messages.js cut short', {damage: ['messages.js', (bytes) => bytes.subarray(0, bytes.length >> 1)]},
+   ['messages.js', 'did not load, or does not work', 'tell whoever runs the site']],
+  ['loading.js missing', {damage: ['loading.js', () => null]}, ['loading.js', 'tell whoever runs the site']],
+];
+async function checkFailures(browser, url) {
+  for (const [name, {prepare = async () => {}, damage, fromFile}, words, absent] of Failures) {
+    const copy = damage ? await serveDamagedSite(site, ...damage) : null;
+    try {
+      const address = fromFile ? `file://${path.resolve(site)}/index.html` : copy ? copy.url : url;
+      await checkFailureWords(browser, address, name, prepare, words, absent);
+    } finally {
+      if (copy) copy.close();
+    }
+  }
+}
+
+// What the game plays on without, each on a copy of the site: [name, how
+// (as for Failures), words the page must say meanwhile, or none]. An error
+// of a script that is not the game's (a host's widget, a browser
+// extension's) is left to the browser's console. The keys still play: the
+// page ends the run on Escape and offers another.
+const WidgetFailing = (page) => page.evaluateOnNewDocument(() => {
+  window.widgetErrors = 0;
+  window.addEventListener('error', () => { window.widgetErrors += 1; });
+  document.addEventListener('DOMContentLoaded', () => {
+    const widget = document.createElement('script');
+    widget.src = '/widget.js';
+    document.head.appendChild(widget);
+  });
+});
+const PlayingOn = [
+  ["a host's widget whose script keeps failing",
+   {prepare: async (page) => {
+     await WidgetFailing(page);
+     await hostAnswers({'widget.js': {status: 200, contentType: 'text/javascript',
+                                      body: 'var n = 0, t = setInterval(function () { if (++n === 5) clearInterval(t); throw new Error("the widget failed"); }, 100);'}})(page);
+   }, widget: true}, null],
+  ['touch.js missing', {damage: ['touch.js', () => null]}, ['touch.js', 'missing', 'touch controls', 'keys']],
+  ['offline.js missing', {damage: ['offline.js', () => null]}, ['offline.js', 'missing', 'offline']],
+];
+async function checkPlayingOn(browser, url) {
+  for (const [name, {prepare = async () => {}, damage, widget}, words] of PlayingOn) {
+    const copy = damage ? await serveDamagedSite(site, ...damage) : null;
+    const address = copy ? copy.url : url;
+    const context = await browser.createBrowserContext();
+    try {
+      const page = await openGame(context, address);
+      await prepare(page);
+      await page.goto(address);
+      await loadReferences(page);
+      await checkFirstFrame(page, 0);
+      if (words) {
+        await waitInPage(page, `${name}: the page to say ${words.join(', ')}`, (expected) => {
+          const message = document.getElementById('message');
+          return message.className !== 'failure' && expected.every((word) => message.textContent.includes(word));
+        }, words);
+      }
+      if (widget) await waitInPage(page, `${name}: its errors`, () => window.widgetErrors >= 5);
+      if (!(await framesPass(page, 10)) || await page.evaluate(() => document.getElementById('message').className === 'failure'))
+        fail(`${name}: the game stopped; the page says "${await page.evaluate(() => document.getElementById('message').textContent)}"`);
+      await page.keyboard.press('Escape');
+      await waitForEnded(page);
+    } finally {
+      await context.close();
+      if (copy) copy.close();
+    }
+  }
+}
 
 // The worker that decodes the pictures only spares the page's main thread
 // the work: without it (its file missing, or a host's page in its place)
@@ -1032,11 +1147,11 @@ async function checkWithoutPictureDecoder(browser) {
 // served as it is: the page names the file and what to do.
 async function checkDamagedFiles(browser) {
   for (const file of ['swerve.js', 'swerve.wasm', 'swerve.data']) {
-    for (const [damage, damaged] of Damages) {
+    for (const [damage, damaged, words = []] of Damages) {
       const copy = await serveDamagedSite(site, file, damaged);
       try {
         await checkFailureWords(browser, copy.url, `${file} ${damage}`, async () => {},
-                                [file, 'tell whoever runs the site']);
+                                [file, 'tell whoever runs the site', ...words]);
       } finally {
         copy.close();
       }
@@ -1129,15 +1244,11 @@ async function main() {
     await checkEscapeNoteWithoutKeyboardLock(browser, url);
     console.log('full screen: without the Keyboard Lock API the keys line says the first Escape leaves full screen');
 
-    await checkFailureWords(browser, url, 'data file cut off by the network', async (page) => {
-      await page.setRequestInterception(true);
-      page.on('request', (request) => request.url().endsWith('/swerve.data') ? request.abort() : request.continue());
-    }, ['swerve.data', 'connection']);
-    await checkFailureWords(browser, url, 'no WebAssembly', (page) =>
-      page.evaluateOnNewDocument(() => { delete window.WebAssembly; }), ['WebAssembly', 'Firefox'], ['Reload']);
-    await checkFailureWords(browser, `file://${path.resolve(site)}/index.html`, 'opened as a file', async () => {},
-                            ['bash tools/web.sh', 'web server'], ['Reload']);
-    console.log('failures: a data file cut off, no WebAssembly and the page opened as a file are said with the way out');
+    await checkFailures(browser, url);
+    console.log(`failures: ${Failures.map(([name]) => name).join('; ')}: each said with the way out, ` +
+                'selectable on a touch screen');
+    await checkPlayingOn(browser, url);
+    console.log(`plays on: ${PlayingOn.map(([name]) => name).join('; ')}: the keys play, and the page says what is missing`);
     await checkWithoutPictureDecoder(browser);
     console.log('pictures: with picture_decoder.js missing or an HTML page, the page decodes them and the game plays');
     await checkDamagedFiles(browser);

@@ -1,14 +1,21 @@
 // The site without a network, in Debian's Chromium, headless, served under
-// /games/swerve/ from a copy of the built site: after one visit a reload
-// plays with the network off; a new build (the copy changed, its service
-// worker written again by the build's own step) runs on the first load
-// after it is deployed, all of it, and then offline too, with the old
-// build's cache gone; and a browser without service workers plays as
-// before.
+// /games/swerve/ from copies of the built site. After one visit a reload
+// plays with the network off, also when the browser stopped the service
+// worker meanwhile, and the cache holds every file as the build has it. A
+// new build uploaded in half (a host's page for swerve.wasm) fails to
+// install and keeps nothing, the old build playing offline; put right, it
+// runs on the next load, all of it, and then offline too, with the old
+// build's cache gone. Hosts of the test's own: one that serves files only
+// by name (the folder's address 404) plays offline after one visit; one
+// file failing (its connection broken, cut short, a host's page) while the
+// page loads is taken from the cache, but never for another build's page;
+// the same where the worker is given no resultingClientId (Safari before
+// 16). A browser without service workers plays as before.
 //   node offline_test.js SITE-FOLDER
 'use strict';
 const {execFileSync} = require('child_process');
 const fs = require('fs');
+const http = require('http');
 const os = require('os');
 const path = require('path');
 const {fail, startBrowser, openGame} = require('./harness.js');
@@ -61,31 +68,91 @@ async function checkHomeScreen(page) {
   await cdp.detach();
 }
 
-// The site's own caches (named after its address) and what they hold.
+// The site's build caches (named after its address; not the cache of the
+// pages' records) and, for each, the SHA-256 of every file it holds, by
+// the file's path in the site.
 function siteCaches(page) {
   return page.evaluate(async () => {
-    const names = (await caches.keys()).filter((name) => name.startsWith('swerve '));
-    return Promise.all(names.map(async (name) => ({name, files: (await (await caches.open(name)).keys()).length})));
+    const hex = (sum) => Array.from(new Uint8Array(sum), (byte) => byte.toString(16).padStart(2, '0')).join('');
+    const names = (await caches.keys()).filter((name) => name.startsWith('swerve ') && !name.endsWith(' pages'));
+    return Promise.all(names.map(async (name) => {
+      const cache = await caches.open(name), files = {};
+      const scope = name.split(' ')[1];
+      for (const request of await cache.keys())
+        files[request.url.slice(scope.length)] = hex(await crypto.subtle.digest('SHA-256', await (await cache.match(request)).arrayBuffer()));
+      return {name, files};
+    }));
   });
 }
 
-async function waitForCache(page, build, fileCount) {
+// Whether the caches are the build's alone, every file as the build has it;
+// what they are otherwise.
+function cacheProblem(kept, {build, files}) {
+  if (kept.length === 1 && kept[0].name.endsWith(' ' + build) &&
+      JSON.stringify(Object.entries(kept[0].files).sort()) === JSON.stringify(Object.entries(files).sort()))
+    return null;
+  return `the site's cache is not build ${build} alone with its ${Object.keys(files).length} files: ` +
+      JSON.stringify(kept.map(({name, files: held}) => ({name, files: Object.keys(held).length,
+                                                         wrong: Object.keys(held).filter((file) => held[file] !== files[file])})));
+}
+
+async function waitForCache(page, expected) {
   const deadline = Date.now() + WaitMs;
   for (;;) {
-    const kept = await siteCaches(page);
-    if (kept.length === 1 && kept[0].name.endsWith(' ' + build) && kept[0].files === fileCount) return;
-    if (Date.now() > deadline) fail(`the site's cache is not build ${build} with ${fileCount} files alone: ${JSON.stringify(kept)}`);
+    const problem = cacheProblem(await siteCaches(page), expected);
+    if (!problem) return;
+    if (Date.now() > deadline) fail(problem);
     await new Promise((resolve) => setTimeout(resolve, 100));
   }
 }
 
-// The build's name and file list, as its worker has them.
+// The build's name and files with their SHA-256, as its worker has them.
 function workerBuild(site) {
   const worker = fs.readFileSync(path.join(site, 'service_worker.js'), 'utf8');
   const build = /const Build = '([0-9a-f]+)'/.exec(worker);
-  const files = /const Files = \[([^\]]*)\]/.exec(worker);
+  const files = /const Files = \{([^}]*)\}/.exec(worker);
   if (!build || !files) fail('service_worker.js names no build or no files');
-  return {build: build[1], fileCount: files[1].split(',').length};
+  const sums = Object.fromEntries([...files[1].matchAll(/'([^']+)': '([0-9a-f]{64})'/g)].map((match) => match.slice(1)));
+  if (!sums['index.html'] || sums['./']) fail(`service_worker.js lists ${Object.keys(sums).join(', ')}`);
+  return {build: build[1], files: sums};
+}
+
+// Writes the worker of a changed copy of a site again, by the build's own step.
+function writeWorker(site) {
+  execFileSync('cmake', [`-DSITE_DIR=${site}`, `-DTEMPLATE=${path.join(top, 'web', 'service_worker.js.in')}`,
+                         '-P', path.join(top, 'cmake', 'SwerveServiceWorker.cmake')]);
+}
+
+// A new build of a copy of the site: its page and script change.
+function deployNewBuild(site) {
+  const index = path.join(site, 'index.html');
+  fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<html lang="en">', '<html lang="en" data-build="new">'));
+  fs.appendFileSync(path.join(site, 'page.js'), "\nwindow.swerveNewBuild = true;\n");
+  writeWorker(site);
+}
+const isNewBuild = () => document.documentElement.dataset.build === 'new' && window.swerveNewBuild === true;
+const isOldBuild = () => document.documentElement.dataset.build === undefined && !window.swerveNewBuild;
+
+// The site's service workers as the browser reports them (CDP), by version:
+// the statuses each went through; stopAll() stops them, as the browser
+// does with an idle one.
+async function watchWorkers(page) {
+  const cdp = await page.createCDPSession();
+  const versions = new Map();
+  cdp.on('ServiceWorker.workerVersionUpdated', ({versions: updated}) => {
+    for (const {versionId, status} of updated) {
+      const seen = versions.get(versionId) || [];
+      if (seen[seen.length - 1] !== status) seen.push(status);
+      versions.set(versionId, seen);
+    }
+  });
+  await cdp.send('ServiceWorker.enable');
+  return {
+    versions,
+    failedInstalls: () => [...versions.values()].filter((seen) => seen.includes('installing') &&
+        seen[seen.length - 1] === 'redundant' && !seen.includes('activated')).length,
+    stopAll: () => cdp.send('ServiceWorker.stopAllWorkers'),
+  };
 }
 
 // The network off, as far as the page can tell, and the server gone too.
@@ -100,52 +167,240 @@ async function goOnline(page, server, port) {
   await page.setOfflineMode(false);
 }
 
+// A host of the test's own for the odd ones, serving a folder under
+// /games/swerve/ (a host of its own is a site of its own: another port is
+// another origin). What it does is set in host.rules: byNameOnly (the
+// folder's address answers 404), offline (every connection breaks), and by
+// file, 'drop' (the connection breaks), 'cut' (half the file, then the
+// connection breaks) or 'page' (a host's HTML page, status 200).
+const Base = '/games/swerve/';
+const Types = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
+               '.webmanifest': 'application/manifest+json', '.png': 'image/png'};
+const HostPage = '<!doctype html>\n<html><head><title>Welcome</title></head><body><h1>Welcome</h1></body></html>\n';
+function startHost(folder) {
+  const host = {rules: {}, hits: {}};
+  host.server = http.createServer((request, response) => {
+    const address = new URL(request.url, 'http://host').pathname;
+    const name = address.startsWith(Base) ? address.slice(Base.length) : null;
+    const file = name === '' ? 'index.html' : name;
+    host.hits[file] = (host.hits[file] || 0) + 1;
+    const rule = host.rules[file];
+    if (host.rules.offline || rule === 'drop') return request.socket.destroy();
+    if (rule === 'page') {
+      response.writeHead(200, {'Content-Type': 'text/html'});
+      return response.end(HostPage);
+    }
+    let body = null;
+    try {
+      if (name !== null && !(name === '' && host.rules.byNameOnly)) body = fs.readFileSync(path.join(folder, file));
+    } catch (error) { /* none such */ }
+    if (!body) {
+      response.writeHead(404, {'Content-Type': 'text/html'});
+      return response.end(HostPage);
+    }
+    response.writeHead(200, {'Content-Type': Types[path.extname(file)] || 'application/octet-stream',
+                             'Content-Length': body.length});
+    if (rule !== 'cut') return response.end(body);
+    response.write(body.subarray(0, body.length >> 1), () => request.socket.destroy());
+  });
+  return new Promise((resolve) => host.server.listen(0, '127.0.0.1', () => {
+    host.url = `http://127.0.0.1:${host.server.address().port}${Base}`;
+    host.close = () => { host.server.close(); host.server.closeAllConnections(); };
+    resolve(host);
+  }));
+}
+
+// A copy of the built site in the test's folder.
+function copySite(work, name) {
+  const site = path.join(work, name);
+  fs.cpSync(builtSite, site, {recursive: true});
+  return site;
+}
+
+// A phone on a bad connection: the page loads, one of its files does not,
+// or not whole, or a host's page comes in its place. With this build in
+// the cache, the page plays from it.
+const FileFailures = [
+  ['swerve.wasm', 'drop'],
+  ['swerve.wasm', 'cut'],
+  ['swerve.wasm', 'page'],
+  ['swerve.js', 'drop'],
+  ['swerve.data', 'cut'],
+];
+async function checkFileFailures(page, host, what) {
+  for (const [file, rule] of FileFailures) {
+    host.rules = {[file]: rule};
+    const before = host.hits[file] || 0;
+    await page.reload();
+    await checkPlays(page, `${what}, ${file} answered '${rule}'`);
+    if ((host.hits[file] || 0) === before) fail(`${what}: ${file} was not asked of the host`);
+  }
+  host.rules = {};
+}
+
+// The odd hosts, each in a browser context of its own.
+async function checkOddHosts(browser, work) {
+  // A host that serves files only by name: its folder's address is 404.
+  const byName = await startHost(copySite(work, 'by-name'));
+  let context = await browser.createBrowserContext();
+  try {
+    byName.rules.byNameOnly = true;
+    const page = await openGame(context, byName.url, {serviceWorker: true});
+    await page.goto(byName.url + 'index.html');
+    await checkPlays(page, 'on a host that serves files only by name');
+    await waitForCache(page, workerBuild(path.join(work, 'by-name')));
+    byName.rules.offline = true;
+    await page.setOfflineMode(true);
+    await page.reload();
+    await checkPlays(page, 'offline, on a host that serves files only by name');
+    await page.goto(byName.url);
+    await checkPlays(page, "offline, at the folder's address of a host that serves files only by name");
+    await page.setOfflineMode(false);
+    byName.rules = {byNameOnly: true};
+    await page.goto(byName.url);
+    await checkPlays(page, "online, at the folder's address the host answers 404");
+    console.log("files only by name: the site is kept after one visit, plays offline, and its folder's address plays " +
+                'from the cache, offline and where the host answers it 404');
+
+    await checkFileFailures(page, byName, 'online');
+    console.log(`one file failing (${FileFailures.map(([file, rule]) => `${file} ${rule}`).join(', ')}): ` +
+                'the page loads from the network and plays, that file from the cache');
+
+    // A newer build, which the worker does not know: its files never come
+    // from the old build's cache, and its install, with swerve.wasm
+    // failing, keeps nothing.
+    const site = path.join(work, 'by-name');
+    const old = workerBuild(site);
+    const workers = await watchWorkers(page);
+    deployNewBuild(site);
+    byName.rules = {'swerve.wasm': 'drop'};
+    await page.reload();
+    await waitInPage(page, 'the new build', isNewBuild);
+    await waitInPage(page, 'the new build to say that swerve.wasm did not come',
+                     () => /swerve\.wasm/.test(document.getElementById('message').textContent) &&
+                       document.getElementById('message').className === 'failure');
+    await waitFor('the new build\'s install to fail', () => workers.failedInstalls() > 0);
+    const problem = cacheProblem(await siteCaches(page), old);
+    if (problem) fail(`after a failed install: ${problem}`);
+    console.log("another build's page: swerve.wasm failing is said, not taken from the old build's cache; " +
+                'the old cache stays as it was');
+    await page.close();
+  } finally {
+    await context.close();
+    byName.close();
+  }
+
+  // Safari before 16: the navigation has no resultingClientId.
+  const site = copySite(work, 'no-client-id');
+  const worker = path.join(site, 'service_worker.js');
+  fs.writeFileSync(worker, "Object.defineProperty(FetchEvent.prototype, 'resultingClientId', {get: () => ''});\n" +
+                   fs.readFileSync(worker, 'utf8'));
+  const safari = await startHost(site);
+  context = await browser.createBrowserContext();
+  try {
+    const page = await openGame(context, safari.url, {serviceWorker: true});
+    await page.goto(safari.url);
+    await checkPlays(page, 'on the first visit, with no resultingClientId');
+    await waitForCache(page, workerBuild(site));
+    await checkFileFailures(page, safari, 'with no resultingClientId');
+    safari.rules.offline = true;
+    await page.setOfflineMode(true);
+    await page.reload();
+    await checkPlays(page, 'offline, with no resultingClientId');
+    console.log('no resultingClientId (Safari before 16): one file failing and offline, the page plays from the cache');
+    await page.close();
+  } finally {
+    await context.close();
+    safari.close();
+  }
+}
+
+async function waitFor(what, check) {
+  const deadline = Date.now() + WaitMs;
+  while (!(await check())) {
+    if (Date.now() > deadline) fail(`timed out waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
 async function main() {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'swerve-offline-'));
-  const site = path.join(work, 'site');
-  fs.cpSync(builtSite, site, {recursive: true});
+  const site = copySite(work, 'site');
   const {browser, url, server, close} = await startBrowser(site);
   const port = server.address().port;
   try {
     const first = workerBuild(site);
     const page = await openGame(browser, url, {serviceWorker: true});
+    await page.evaluateOnNewDocument(() => {
+      window.persistAsked = 0;
+      if (navigator.storage && navigator.storage.persist) {
+        const persist = navigator.storage.persist.bind(navigator.storage);
+        navigator.storage.persist = () => { window.persistAsked += 1; return persist(); };
+      }
+    });
+    const workers = await watchWorkers(page);
     await page.goto(url);
     await checkPlays(page, 'on the first visit');
-    await waitForCache(page, first.build, first.fileCount);
-    console.log(`first visit: the game plays and its ${first.fileCount} files are kept as build ${first.build}`);
+    await waitForCache(page, first);
+    console.log(`first visit: the game plays and its ${Object.keys(first.files).length} files are kept, ` +
+                `each as build ${first.build} has it`);
     await checkHomeScreen(page);
-    console.log('home screen: the manifest is linked once the game plays, read without errors; installable');
+    await waitInPage(page, 'the page to ask for lasting storage', () => window.persistAsked === 1);
+    console.log('home screen: the manifest is linked once the game plays, read without errors; installable; ' +
+                'lasting storage asked for once');
 
+    // Stopped, as the browser stops an idle worker: the next requests
+    // start it again, with nothing of its memory.
+    await workers.stopAll();
     await goOffline(page, server);
     await page.reload();
-    await checkPlays(page, 'after a reload with no network');
-    console.log('offline: a reload plays');
+    await checkPlays(page, 'after a reload with no network, the worker stopped before');
+    await workers.stopAll();
+    const fetched = await page.evaluate(() => fetch('swerve.wasm').then((response) => response.arrayBuffer())
+      .then((bytes) => WebAssembly.validate(bytes), (error) => String(error)));
+    if (fetched !== true) fail(`offline, after the worker was stopped again, the page's swerve.wasm: ${fetched}`);
+    console.log('offline: a reload plays, with the worker stopped before; stopped again, it still gives the page its files');
 
-    // A new build: the page and its script change; the build's step
-    // writes the worker again.
-    const index = path.join(site, 'index.html');
-    fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<html lang="en">', '<html lang="en" data-build="new">'));
-    fs.appendFileSync(path.join(site, 'page.js'), "\nwindow.swerveNewBuild = true;\n");
-    execFileSync('cmake', [`-DSITE_DIR=${site}`, `-DTEMPLATE=${path.join(top, 'web', 'service_worker.js.in')}`,
-                           '-P', path.join(top, 'cmake', 'SwerveServiceWorker.cmake')]);
+    // A new build, half uploaded: its swerve.wasm is a host's page. Its
+    // install fails and keeps nothing; the old build's cache stays, and
+    // plays offline.
+    deployNewBuild(site);
     const second = workerBuild(site);
     if (second.build === first.build) fail('a changed site kept the build name of the old one');
+    const wasm = path.join(site, 'swerve.wasm'), goodWasm = fs.readFileSync(wasm);
+    fs.writeFileSync(wasm, HostPage);
     await goOnline(page, server, port);
     await page.reload();
-    const newPage = () => document.documentElement.dataset.build === 'new' && window.swerveNewBuild === true;
-    await waitInPage(page, 'the new build on the first load after it was deployed', newPage);
+    await waitInPage(page, 'the new build, half uploaded', isNewBuild);
+    await waitFor("the new build's install to fail", () => workers.failedInstalls() > 0);
+    const problem = cacheProblem(await siteCaches(page), first);
+    if (problem) fail(`after an install that met a host's page for swerve.wasm: ${problem}`);
+    await goOffline(page, server);
+    await page.reload();
+    await waitInPage(page, 'the old build offline', isOldBuild);
+    await checkPlays(page, 'offline, after a failed install');
+    console.log("a new build with a host's page for swerve.wasm: its install fails and keeps nothing; " +
+                'the old cache stays and plays offline');
+
+    // The host put right: the next visit runs the new build, and keeps it.
+    fs.writeFileSync(wasm, goodWasm);
+    await goOnline(page, server, port);
+    await page.reload();
+    await waitInPage(page, 'the new build on the first load after it was put right', isNewBuild);
     await checkPlays(page, 'on the first load of the new build');
-    await waitForCache(page, second.build, second.fileCount);
-    console.log(`new build: the first load after it runs it (page and script), and build ${second.build} ` +
+    await waitForCache(page, second);
+    console.log(`new build: the next visit runs it (page and script), and build ${second.build} ` +
                 'replaces the old cache');
 
     await goOffline(page, server);
     await page.reload();
-    await waitInPage(page, 'the new build offline', newPage);
+    await waitInPage(page, 'the new build offline', isNewBuild);
     await checkPlays(page, 'offline, after the new build');
     console.log('offline: a reload plays the new build');
     await goOnline(page, server, port);
     await page.close();
+
+    await checkOddHosts(browser, work);
 
     // A browser without service workers (as a page opened from a file):
     // the game plays, and nothing goes wrong.

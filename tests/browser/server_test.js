@@ -1,8 +1,9 @@
 // The development server (tools/serve_site.js), run as tools/web.sh runs
 // it, on a small folder of its own: every request gets an answer, bad ones
 // 400 or 404, nothing outside the folder comes out, and it keeps serving
-// after them; a missing folder and a port in use end it with words that
-// say what to do. No browser needed.
+// after them, and after errors in accepting connections; a base path
+// given without its slashes is the same path; a missing folder and a port
+// in use end it with words that say what to do. No browser needed.
 //   node server_test.js
 'use strict';
 const {spawn} = require('child_process');
@@ -13,6 +14,7 @@ const os = require('os');
 const path = require('path');
 
 const server = path.join(__dirname, '..', '..', 'tools', 'serve_site.js');
+const {serveSite} = require(server);
 const Base = '/games/swerve/';
 
 function fail(message) {
@@ -135,10 +137,45 @@ async function checkRefusal(what, args, words) {
   console.log(`ok: ${what}: ${output.trim()}`);
 }
 
+// A base path without its leading or trailing slash is the same path.
+async function checkBaseWithoutSlashes(site) {
+  const timer = setTimeout(() => fail('with the base games/swerve the server said no address of its own'), 10000);
+  const {child, url, output} = await startServer([site, '0', 'games/swerve']);
+  clearTimeout(timer);
+  if (!url) fail(`with the base games/swerve the server did not start: ${output}`);
+  child.kill();
+  const wanted = new URL(url);
+  if (wanted.pathname !== Base) fail(`with the base games/swerve the server serves at ${url}`);
+  console.log(`ok: the base games/swerve serves at ${url}`);
+}
+
+// Errors in accepting connections once it listens (as the system's
+// EMFILE, out of file descriptors, gives): said, and it serves on, after
+// the second as after the first.
+async function checkAcceptErrors(site) {
+  const {server: listening, url} = await serveSite(site, 0, Base);
+  const said = [];
+  const consoleError = console.error;
+  console.error = (text) => said.push(text);
+  try {
+    for (let i = 0; i < 2; ++i)
+      listening.emit('error', Object.assign(new Error('accept EMFILE'), {code: 'EMFILE', syscall: 'accept'}));
+  } finally {
+    console.error = consoleError;
+  }
+  const after = await request(Number(new URL(url).port), Base).catch((error) => ({status: error.code}));
+  listening.close();
+  if (after.status !== 200) fail(`after two accept errors the server answered ${after.status}`);
+  if (said.length !== 2 || !said.every((text) => text.includes('EMFILE'))) fail(`the accept errors were said as ${JSON.stringify(said)}`);
+  console.log('ok: after two accept errors (EMFILE) the server says them and serves on');
+}
+
 async function main() {
   const {top, site} = makeFixture();
   try {
     await checkAnswers(site);
+    await checkBaseWithoutSlashes(site);
+    await checkAcceptErrors(site);
     const missing = path.join(top, 'no-such-site');
     await checkRefusal('a missing folder', [missing, '0'], [missing, 'no such folder']);
     await checkRefusal('a file for a folder', [path.join(site, 'index.html'), '0'], ['no such folder']);

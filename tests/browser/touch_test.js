@@ -533,6 +533,14 @@ async function checkNoZoomOrScroll(page, finger, cdp) {
   // A long press would select words or open a menu: nothing can be selected.
   const selectable = await page.evaluate(() => getComputedStyle(document.querySelector('main')).userSelect);
   if (selectable !== 'none') fail(`the page's words can be selected on a touch screen (user-select: ${selectable})`);
+  // Safari's pinch starts with a gesturestart event (Chromium has none: one
+  // is sent here), refused over the game and the controls, left elsewhere.
+  const pinches = await page.evaluate(() => ['#screen', '#steer', '#pause', 'h1'].map((selector) => {
+    const gesture = new Event('gesturestart', {bubbles: true, cancelable: true});
+    document.querySelector(selector).dispatchEvent(gesture);
+    return gesture.defaultPrevented;
+  }));
+  if (pinches.join() !== 'true,true,true,false') fail(`Safari's pinch refused over #screen, #steer, #pause, h1: ${pinches}`);
 }
 
 // Steers by touch toward the nearest enemy until the game-over picture
