@@ -1,8 +1,11 @@
 // Which SDL events the game reads as which console button. The desktop build
 // maps keys and the window's close button onto the console's numbers; the
-// console build reads joystick buttons only. Each build's own event_buttons.h
-// is found through its platform's include folder.
-#include "event_buttons.h"
+// console build reads joystick buttons only.
+#ifdef SWERVE_CONSOLE
+#include "platform/console/console_buttons.h"
+#else
+#include "platform/shared/key_buttons.h"
+#endif
 #include "sdl_events.h"
 #include "shell/platform.h"
 

@@ -6,7 +6,7 @@
 // (window_system_events.h), and so are a pad's axes (virtual_pad.h); pad
 // buttons and focus events are pushed as SDL 1.2 events, as the game reads
 // them.
-#include "platform/desktop/pad.h"
+#include "platform/shared/pad.h"
 #include "flip_capture.h"
 #include "game_scripts.h"
 #include "headless_shell.h"

@@ -1,7 +1,7 @@
 // Pads on the desktop and in the browser: each platform's layout table
 // against the console buttons its events stand for. Both layouts are tested
 // here on the host; pad.cpp picks one by platform.
-#include "platform/desktop/pad.h"
+#include "platform/shared/pad.h"
 #include "sdl_events.h"
 
 #include <gtest/gtest.h>

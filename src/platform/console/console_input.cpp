@@ -2,7 +2,7 @@
  * read as it is. Nothing here calls SDL. */
 #include "shell/platform.h"
 
-#include "event_buttons.h"
+#include "platform/console/console_buttons.h"
 
 bool buttonChangeFromEvent(const SDL_Event &event, ButtonChange &change)
 {

@@ -1,4 +1,4 @@
-#include "event_filter.h"
+#include "platform/desktop/event_filter.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #define SWERVE_EVENT_FILTER_H
 
 #include "shell/buttons.h"
-#include "pad.h"
+#include "platform/shared/pad.h"
 
 /* Called by the desktop's start-up once SDL has started. held is the
  * game's own record of the stick, which the filter compares with; it

@@ -1,4 +1,4 @@
-#include "picture_folder.h"
+#include "platform/desktop/picture_folder.h"
 
 #include "shell/platform.h"
 

@@ -1,4 +1,4 @@
-/* Where the desktop (and the browser) read the pictures from: the working
+/* Where the desktop reads the pictures from: the working
  * directory's "img/" when it holds the game's pictures, and otherwise where
  * the game was installed or built, so that it can be started from anywhere
  * (platform.h's picturePath and pictureFolderFound). The search itself

@@ -4,7 +4,7 @@
 #define SWERVE_PLATFORM_INPUT_H
 
 #include "game/game_state.h"
-#include "pad.h"
+#include "platform/shared/pad.h"
 
 #include <SDL.h>
 

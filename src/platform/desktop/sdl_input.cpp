@@ -1,11 +1,11 @@
 /* The desktop's SDL 1.2 (classic, or sdl12-compat over SDL 2): which events
  * it queues, its keyboard state, its pads' numbering and its window's focus
  * and exposure. */
-#include "sdl_input.h"
+#include "platform/shared/sdl_input.h"
 
-#include "event_buttons.h"
-#include "pad.h"
-#include "event_filter.h"
+#include "platform/shared/key_buttons.h"
+#include "platform/shared/pad.h"
+#include "platform/desktop/event_filter.h"
 
 #include <dlfcn.h>
 #include <stdlib.h>

@@ -1,8 +1,8 @@
 /* The browser's SDL 1.2 (Emscripten's): what it lacks, its pads' numbering,
  * and how it says the page was left. */
-#include "sdl_input.h"
+#include "platform/shared/sdl_input.h"
 
-#include "pad.h"
+#include "platform/shared/pad.h"
 
 /* It has no SDL_EventState; which pointer events reach the game is up to
  * the page. */

@@ -1,6 +1,6 @@
 /* The console's one path from an event to a button. */
-#ifndef SWERVE_EVENT_BUTTONS_H
-#define SWERVE_EVENT_BUTTONS_H
+#ifndef SWERVE_CONSOLE_BUTTONS_H
+#define SWERVE_CONSOLE_BUTTONS_H
 
 #include "shell/buttons.h"
 

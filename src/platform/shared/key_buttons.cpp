@@ -1,4 +1,4 @@
-#include "event_buttons.h"
+#include "platform/shared/key_buttons.h"
 
 namespace {
 

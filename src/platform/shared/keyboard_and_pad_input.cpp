@@ -3,9 +3,9 @@
  * release a full queue dropped is let go. */
 #include "shell/platform.h"
 
-#include "event_buttons.h"
-#include "pad.h"
-#include "sdl_input.h"
+#include "platform/shared/key_buttons.h"
+#include "platform/shared/pad.h"
+#include "platform/shared/sdl_input.h"
 
 void startInput(PlatformInput &input)
 {

@@ -1,4 +1,4 @@
-/* What the input code (input.cpp) asks of this build's SDL, which differs
+/* What the input code (keyboard_and_pad_input.cpp) asks of this build's SDL, which differs
  * between the desktop's SDL 1.2 and the browser's: each has its own
  * sdl_input.cpp. */
 #ifndef SWERVE_SDL_INPUT_H

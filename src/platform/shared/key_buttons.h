@@ -1,7 +1,7 @@
 /* The desktop's keys, and its window's close button, as the console's
  * buttons; a pad goes through pad.h instead. */
-#ifndef SWERVE_EVENT_BUTTONS_H
-#define SWERVE_EVENT_BUTTONS_H
+#ifndef SWERVE_KEY_BUTTONS_H
+#define SWERVE_KEY_BUTTONS_H
 
 #include "shell/buttons.h"
 

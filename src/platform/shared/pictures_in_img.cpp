@@ -1,7 +1,8 @@
-/* The pictures are in "img/" under the folder the game runs in: on the
- * console, the folder its menu starts the game in; in the browser, the
- * root of the game's file system, where the page puts the site's pictures.
- * There is no folder to look for. */
+/* The console's and the browser's pictures: "img/" and the file's name. On
+ * the console that is under the folder its menu starts the game in; the
+ * browser's game has no file system, and the page hands each picture to
+ * its IMG_Load by that same name (web/picture_loading.js). There is no
+ * folder to look for. */
 #include "shell/platform.h"
 
 #include <string.h>
