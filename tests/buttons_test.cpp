@@ -27,7 +27,11 @@ SDL_Event joyEvent(int button, bool pressed) { return events::joyButton(button, 
 std::optional<int> buttonFor(const SDL_Event &event, bool expectPressed)
 {
     ButtonChange change = {-1, !expectPressed};
-    if (!buttonChangeFromEvent(event, change))
+    #ifdef SWERVE_CONSOLE
+    if (!joystickButtonChange(event, change))
+#else
+    if (!keyOrQuitButtonChange(event, change))
+#endif
         return std::nullopt;
     EXPECT_EQ(change.pressed, expectPressed);
     return change.button;

@@ -8,6 +8,6 @@
 
 /* Every control arrives as a button of joystick 0, numbered as the game
  * numbers them, and is read as it is; returns false for any other event. */
-bool buttonChangeFromEvent(const SDL_Event &event, ButtonChange &change);
+bool joystickButtonChange(const SDL_Event &event, ButtonChange &change);
 
 #endif

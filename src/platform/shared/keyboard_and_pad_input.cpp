@@ -7,24 +7,38 @@
 #include "platform/shared/pad.h"
 #include "platform/shared/sdl_input.h"
 
-void startInput(PlatformInput &input)
-{
-    for (int direction = 0; direction < HeldDirectionCount; ++direction)
-        input.heldByKey[direction] = false;
-    input.padLayout = &padLayoutInUse();
-    input.pad.stickX = input.pad.stickY = 0;
-    input.pad.hat = SDL_HAT_CENTERED;
-    input.fullScreenEnter = SDLK_UNKNOWN;
+namespace {
 
-    keepUnreadEventsOut();
-    filterPadAxes(input);
+/* What the controls remember from one event to the next; startInput sets
+ * it anew. */
+struct KeyboardAndPads {
+    /* Which directions were last pressed by a key rather than by a pad:
+     * only those may be released by reading the keyboard's state. */
+    bool pressedByKey[HeldDirectionCount];
+    const PadLayout *padLayout;
+    PadState pad;
+    /* The Enter key that went down with Alt (full screen) until it comes
+     * up, so that its release does not count as the next-game button. */
+    SDLKey fullScreenEnter;
+};
+
+KeyboardAndPads input;
+
+/* Notes, for releasesOfKeysAlreadyUp, whether each direction pressed among
+ * the changes was pressed by a key. */
+void noteDirectionPresses(const ButtonChange *changes, int count, bool byKey)
+{
+    for (int i = 0; i < count; ++i)
+        if (isDirectionButton(changes[i].button) && changes[i].pressed)
+            input.pressedByKey[changes[i].button] = byKey;
 }
 
-int buttonChangesFromEvent(PlatformInput &input, const SDL_Event &event, ButtonChange changes[MaxChangesPerEvent])
+/* A pad's event, or a key's or the window's. */
+int changesFromEvent(const SDL_Event &event, ButtonChange changes[MaxChangesPerEvent])
 {
     switch (event.type) {
     case SDL_JOYAXISMOTION:
-        return stickChanges(input, event, changes);
+        return stickChanges(event, *input.padLayout, input.pad, changes);
     case SDL_JOYBUTTONDOWN:
     case SDL_JOYBUTTONUP:
     case SDL_JOYHATMOTION:
@@ -32,7 +46,7 @@ int buttonChangesFromEvent(PlatformInput &input, const SDL_Event &event, ButtonC
     default:
         break;
     }
-    if (!buttonChangeFromEvent(event, changes[0]))
+    if (!keyOrQuitButtonChange(event, changes[0]))
         return 0;
     if (changes[0].button == ButtonFullScreen && event.type == SDL_KEYDOWN)
         input.fullScreenEnter = event.key.keysym.sym;
@@ -43,16 +57,44 @@ int buttonChangesFromEvent(PlatformInput &input, const SDL_Event &event, ButtonC
     return 1;
 }
 
-void noteHeldDirection(PlatformInput &input, const SDL_Event &event, const ButtonChange &change)
+} // namespace
+
+void startInput()
 {
-    if (change.pressed)
-        input.heldByKey[change.button] = event.type == SDL_KEYDOWN;
+    for (int direction = 0; direction < HeldDirectionCount; ++direction)
+        input.pressedByKey[direction] = false;
+    input.padLayout = &padLayoutInUse();
+    input.pad.stickX = input.pad.stickY = 0;
+    input.pad.hat = SDL_HAT_CENTERED;
+    input.fullScreenEnter = SDLK_UNKNOWN;
+
+    keepUnreadEventsOut();
+    startPadEvents(*input.padLayout);
+    filterPadAxes(*input.padLayout);
 }
 
-void releaseDirectionsOfReleasedKeys(const PlatformInput &input, HeldDirections &held)
+int buttonChangesFromEvent(const SDL_Event &event, ButtonChange changes[MaxChangesPerEvent])
 {
+    const int count = changesFromEvent(event, changes);
+    noteDirectionPresses(changes, count, event.type == SDL_KEYDOWN);
+    return count;
+}
+
+int releasesOfKeysAlreadyUp(const HeldDirections &held, ButtonChange changes[HeldDirectionCount])
+{
+    int count = 0;
     for (int d = 0; d < HeldDirectionCount; ++d) {
-        if (held.direction[d] && input.heldByKey[d] && !keyStillDown(d))
-            held.direction[d] = false;
+        if (held.direction[d] && input.pressedByKey[d] && !keyStillDown(d)) {
+            changes[count].button = d;
+            changes[count++].pressed = false;
+        }
     }
+    return count;
+}
+
+int stickChangesLostToAFullQueue(ButtonChange changes[MaxChangesPerEvent])
+{
+    const int count = stickChangesLost(changes);
+    noteDirectionPresses(changes, count, false);
+    return count;
 }

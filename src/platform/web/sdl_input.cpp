@@ -2,11 +2,14 @@
  * and how it says the page was left. */
 #include "platform/shared/sdl_input.h"
 
-#include "platform/shared/pad.h"
-
 /* It has no SDL_EventState; which pointer events reach the game is up to
  * the page. */
 void keepUnreadEventsOut() {}
+
+/* Its pads take their own path: the page passes on their changes of
+ * direction only, so nothing floods the queue and nothing needs starting. */
+void startPadEvents(const PadLayout &) {}
+void filterPadAxes(const PadLayout &) {}
 
 /* It has no SDL 1.2 keyboard state, and its queue holds thousands of
  * events, so no release is lost to it. */
@@ -14,21 +17,18 @@ bool keyStillDown(int) { return true; }
 
 const PadLayout &padLayoutInUse() { return browserStandardLayout; }
 
-/* Its pads take their own path: the page passes on their changes of
- * direction only. */
-void filterPadAxes(PlatformInput &) {}
-
-int stickChanges(PlatformInput &input, const SDL_Event &event, ButtonChange changes[MaxChangesPerEvent])
+int stickChanges(const SDL_Event &event, const PadLayout &layout, PadState &pad,
+                 ButtonChange changes[MaxChangesPerEvent])
 {
-    return padChangesFromEvent(event, *input.padLayout, input.pad, changes);
+    return padChangesFromEvent(event, layout, pad, changes);
 }
 
-int missedButtonChanges(PlatformInput &, ButtonChange[MaxChangesPerEvent]) { return 0; }
+int stickChangesLost(ButtonChange[MaxChangesPerEvent]) { return 0; }
 
 /* Its canvas keeps its picture. */
 bool eventUncoversWindow(const SDL_Event &) { return false; }
-void beginWaiting() {}
-void endWaiting() {}
+void letExposesIn() {}
+void keepExposesOut() {}
 
 /* The page losing the keyboard, or its tab being hidden, come as window
  * events. */
