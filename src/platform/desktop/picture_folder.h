@@ -7,9 +7,11 @@
 #ifndef SWERVE_PICTURE_FOLDER_H
 #define SWERVE_PICTURE_FOLDER_H
 
+#include "platform/shared/picture_path.h"
+
 #include <stdio.h>
 
-enum { PictureFolderLimit = 4, PictureFolderPathSize = 512 };
+enum { PictureFolderLimit = 4 };
 
 /* Folder names end in '/': a picture's path is its folder then its name. */
 struct PictureFolders {

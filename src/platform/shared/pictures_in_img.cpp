@@ -5,20 +5,8 @@
  * folder to look for. */
 #include "shell/platform.h"
 
-#include <string.h>
+#include "platform/shared/picture_path.h"
 
-enum { PicturePathSize = 32 };
-
-const char *picturePath(const char *name)
-{
-    static char path[PicturePathSize];
-    static const char folder[] = "img/";
-    path[0] = '\0';
-    if (strlen(folder) + strlen(name) < sizeof path) {
-        strcpy(path, folder);
-        strcat(path, name);
-    }
-    return path;
-}
+const char *picturePath(const char *name) { return picturePathIn("img/", name); }
 
 bool pictureFolderFound() { return true; }
