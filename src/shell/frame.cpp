@@ -48,7 +48,7 @@ bool playFrame(Shell &shell)
 
 bool runFrame(Shell &shell)
 {
-    SDL_Delay(FrameDelayMs);
+    sleepBeforeFrame(FrameDelayMs);
     if (playFrame(shell))
         runGameOver(shell); /* returns once the player chose */
     SDL_Flip(shell.screen);

@@ -126,7 +126,7 @@ void waitForTheEndOfTheWait(Shell &shell, Screen screen)
     letExposesIn();
     for (;;) {
         SDL_Event event;
-        if (!SDL_WaitEvent(&event)) {
+        if (!waitForEvent(event)) {
             shell.quitRequested = true;
             break;
         }

@@ -1,7 +1,7 @@
 /* Pause: a control the console does not have (its SDL never reports its
  * buttons, so there it never happens). The frame a pause
  * stops on stays on the screen with a pause sign over the playfield, and
- * the game sleeps in SDL_WaitEvent until the player resumes; when the window
+ * the game sleeps in waitForEvent until the player resumes; when the window
  * is uncovered or restored meanwhile, that picture is shown again. Nothing
  * of the game runs meanwhile, so a paused game goes on exactly as it would
  * have without the pause. */

@@ -43,6 +43,17 @@ void fitWindowToDesktop(int screenWidth, int screenHeight);
 /* Start-up, once the screen is open: names the game in its window. */
 void nameWindow();
 
+/* Each frame, first: sleeps ms milliseconds, the frame's only pacing
+ * (SDL_Delay). The browser's timers fire late, so there the time one
+ * overslept is taken off the next sleep. */
+void sleepBeforeFrame(Uint32 ms);
+
+/* In each wait of the game (the game-over screen, a pause): sleeps until an
+ * event comes and reads it (SDL_WaitEvent). The browser's SDL has no
+ * SDL_WaitEvent: there it polls, sleeping 10 ms between polls. Returns
+ * false when SDL's event queue is gone. */
+bool waitForEvent(SDL_Event &event);
+
 /* The input route: every change of a button reaches the shell through the
  * next three, as button changes it applies in order (shell/input.cpp). What
  * the platform remembers to make them is its own, and it never writes the
