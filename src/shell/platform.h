@@ -64,10 +64,10 @@ bool waitForEvent(SDL_Event &event);
  * the order to apply them); returns how many. */
 int buttonChangesFromEvent(const SDL_Event &event, ButtonChange changes[MaxChangesPerEvent]);
 
-/* When a frame's read finds SDL's queue empty, and when a pause ends: a
- * direction the game holds (held) by a key that is up in SDL's own keyboard
- * state lost its release to a full queue; the releases of those directions
- * (at most HeldDirectionCount); returns how many. */
+/* When a frame's read finds SDL's queue empty, and when a pause ends: the
+ * releases of the directions in held that a key pressed and that SDL's own
+ * keyboard state has up again, their release lost to a full queue (at most
+ * HeldDirectionCount); returns how many. */
 int releasesOfKeysAlreadyUp(const HeldDirections &held, ButtonChange changes[HeldDirectionCount]);
 
 /* When a frame's read finds SDL's queue empty, after releasesOfKeysAlreadyUp
@@ -95,7 +95,8 @@ void letExposesIn();
 void keepExposesOut();
 
 /* When the full-screen button is pressed: switches between the window and
- * full screen. The shell flips the same picture again afterwards. */
+ * full screen. The shell shows the same picture again afterwards (in play,
+ * by the frame's own flip). */
 void toggleFullScreenMode(SDL_Surface *screen);
 
 /* Every picture load: the path of the named picture file, in a buffer that
