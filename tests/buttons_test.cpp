@@ -1,8 +1,11 @@
 // Which SDL events the game reads as which console button. The desktop build
 // maps keys and the window's close button onto the console's numbers; the
-// console build reads joystick buttons only. Each build's own event_buttons.h
-// is found through its platform's include folder.
-#include "event_buttons.h"
+// console build reads joystick buttons only.
+#ifdef SWERVE_CONSOLE
+#include "platform/console/console_buttons.h"
+#else
+#include "platform/shared/key_buttons.h"
+#endif
 #include "sdl_events.h"
 #include "shell/platform.h"
 
@@ -24,7 +27,11 @@ SDL_Event joyEvent(int button, bool pressed) { return events::joyButton(button, 
 std::optional<int> buttonFor(const SDL_Event &event, bool expectPressed)
 {
     ButtonChange change = {-1, !expectPressed};
-    if (!buttonChangeFromEvent(event, change))
+    #ifdef SWERVE_CONSOLE
+    if (!joystickButtonChange(event, change))
+#else
+    if (!keyOrQuitButtonChange(event, change))
+#endif
         return std::nullopt;
     EXPECT_EQ(change.pressed, expectPressed);
     return change.button;

@@ -1,7 +1,7 @@
-// Pads on the desktop and in the browser: each platform's layout table
-// against the console buttons its events stand for. Both layouts are tested
-// here on the host; pad.cpp picks one by platform.
-#include "platform/desktop/pad.h"
+// Pads on the desktop and in the browser: each layout table against the
+// console buttons its events stand for. Every layout is tested here on the
+// host; each build's sdl_input.cpp picks the one it sees (padLayoutInUse).
+#include "platform/shared/pad.h"
 #include "sdl_events.h"
 
 #include <gtest/gtest.h>
@@ -70,60 +70,48 @@ void expectStickSteers(const PadLayout &layout)
                    });
 }
 
-TEST(Pad, GameControllerModeLayout)
-{
-    const PadLayout &layout = gameControllerLayout;
-    expectSequence(layout, "buttons",
-                   {
-                       {button(0, true), {{ButtonNextGame, true}}}, // A
-                       {button(0, false), {{ButtonNextGame, false}}},
-                       {button(6, true), {{ButtonPadStart, true}}}, // Start
-                       {button(4, true), {{ButtonQuit, true}}},     // Back
-                       {button(11, true), {pressUp}},               // d-pad
-                       {button(12, true), {pressDown}},
-                       {button(13, true), {pressLeft}},
-                       {button(14, true), {pressRight}},
-                       {button(14, false), {releaseRight}},
-                       {button(1, true), {}}, // B, X, Y, Guide, the sticks' presses, shoulders
-                       {button(2, true), {}},
-                       {button(3, true), {}},
-                       {button(5, true), {}},
-                       {button(7, true), {}},
-                       {button(8, true), {}},
-                       {button(9, true), {}},
-                       {button(10, true), {}},
-                       {button(15, true), {}},
-                       {hat(SDL_HAT_UP), {}}, // the mode reports no hat
-                   });
-    expectStickSteers(layout);
-}
+// The two layouts with named buttons, one row each: where A, Start, Back and
+// the d-pad are, and the buttons that do nothing.
+struct NamedButtonLayout {
+    const char *name;
+    const PadLayout &layout;
+    int a, start, back;
+    int dpad[4]; // up, down, left, right
+    std::vector<int> doNothing;
+};
 
-TEST(Pad, BrowserStandardLayout)
+TEST(Pad, LayoutsWithNamedButtons)
 {
-    const PadLayout &layout = browserStandardLayout;
-    expectSequence(layout, "buttons",
-                   {
-                       {button(0, true), {{ButtonNextGame, true}}}, // A
-                       {button(9, true), {{ButtonPadStart, true}}}, // Start
-                       {button(9, false), {{ButtonPadStart, false}}},
-                       {button(8, true), {{ButtonQuit, true}}},     // Back, Select
-                       {button(12, true), {pressUp}},               // d-pad
-                       {button(13, true), {pressDown}},
-                       {button(14, true), {pressLeft}},
-                       {button(15, true), {pressRight}},
-                       {button(15, false), {releaseRight}},
-                       {button(1, true), {}}, // B, X, Y, shoulders, triggers, stick presses, home
-                       {button(2, true), {}},
-                       {button(3, true), {}},
-                       {button(4, true), {}},
-                       {button(5, true), {}},
-                       {button(6, true), {}},
-                       {button(7, true), {}},
-                       {button(10, true), {}},
-                       {button(11, true), {}},
-                       {button(16, true), {}},
-                   });
-    expectStickSteers(layout);
+    const NamedButtonLayout layouts[] = {
+        // sdl12-compat's game-controller mode; B, X, Y, Guide, the sticks'
+        // presses and the shoulders do nothing.
+        {"game controller", gameControllerLayout, 0, 6, 4, {11, 12, 13, 14}, {1, 2, 3, 5, 7, 8, 9, 10, 15}},
+        // A browser's standard layout (Back is also Select); B, X, Y, the
+        // shoulders, the triggers, the sticks' presses and Home do nothing.
+        {"browser standard", browserStandardLayout, 0, 9, 8, {12, 13, 14, 15}, {1, 2, 3, 4, 5, 6, 7, 10, 11, 16}},
+    };
+    for (const NamedButtonLayout &l : layouts) {
+        SCOPED_TRACE(l.name);
+        std::vector<Step> buttons;
+        const struct {
+            int padButton, button;
+        } named[] = {{l.a, ButtonNextGame}, {l.start, ButtonPadStart}, {l.back, ButtonQuit}};
+        for (const auto &n : named) {
+            buttons.push_back({button(n.padButton, true), {{n.button, true}}});
+            buttons.push_back({button(n.padButton, false), {{n.button, false}}});
+        }
+        const Change dpadPresses[] = {pressUp, pressDown, pressLeft, pressRight};
+        const Change dpadReleases[] = {releaseUp, releaseDown, releaseLeft, releaseRight};
+        for (int i = 0; i < 4; ++i)
+            buttons.push_back({button(l.dpad[i], true), {dpadPresses[i]}});
+        for (int i = 0; i < 4; ++i)
+            buttons.push_back({button(l.dpad[i], false), {dpadReleases[i]}});
+        for (int number : l.doNothing)
+            buttons.push_back({button(number, true), {}});
+        buttons.push_back({hat(SDL_HAT_UP), {}}); // the d-pad is buttons: no hat steers
+        expectSequence(l.layout, "buttons", buttons);
+        expectStickSteers(l.layout);
+    }
 }
 
 TEST(Pad, ClassicSdlHatSteersAndButtonsDoNothing)

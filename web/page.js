@@ -273,8 +273,8 @@
         printErr: onGameError,
         onAbort: function (what) { fail(words.stoppedByError, String(what)); },
         onGameEnded: function () { ended(run); },
-        onGameWaits: function (waits) {
-          if (state === 'running' && swerveInput.isCurrent(run)) swerveWakeLock.keepAwake(!waits);
+        onScreenMaySleep: function (maySleep) {
+          if (state === 'running' && swerveInput.isCurrent(run)) swerveWakeLock.keepAwake(!maySleep);
         },
       }).then(function () {
         // The promise settles once the game's start returns, that is when

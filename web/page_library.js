@@ -5,9 +5,10 @@ mergeInto(LibraryManager.library, {
     if (Module['onGameEnded']) Module['onGameEnded']();
   },
 
-  // The game waits (paused, or on its game-over screen), or plays again.
-  swerve_page_game_waits: function (waits) {
-    if (Module['onGameWaits']) Module['onGameWaits'](!!waits);
+  // The game waits (paused, or on its game-over screen), so the screen may
+  // sleep, or plays again.
+  swerve_page_let_screen_sleep: function (maySleep) {
+    if (Module['onScreenMaySleep']) Module['onScreenMaySleep'](!!maySleep);
   },
 
   // SDL_Quit in the browser removes nothing SDL_Init and SDL_SetVideoMode

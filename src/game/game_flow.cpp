@@ -27,13 +27,15 @@ bool beginFrame(GameState &state)
         state.pickUpCount += 1;
         state.score += PointsPerPickUp;
     }
-    const bool newGame = !state.slots[0].active;
+    const bool newGame = !gameInPlay(state);
     if (newGame)
         startGame(state);
     if (newGame || scored)
         placeTarget(state);
     return newGame || scored;
 }
+
+bool gameInPlay(const GameState &state) { return state.slots[0].active; }
 
 void endGame(GameState &state)
 {

@@ -89,6 +89,10 @@ void movePlayer(GameState &state);
  * returns whether any active enemy hits the player. */
 bool resolveCollisions(GameState &state);
 
+/* Whether a game is in play: from the beginFrame that starts it until
+ * endGame (slot 0 holds an enemy exactly then). */
+bool gameInPlay(const GameState &state);
+
 /* Called by the shell after a hit: keeps the best score and clears the
  * game, so the next beginFrame starts a new one. */
 void endGame(GameState &state);

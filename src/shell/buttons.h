@@ -27,6 +27,13 @@ struct ButtonChange {
     bool pressed; /* false: released */
 };
 
+/* Whether the button is one of the stick's eight directions (0..7). Inline,
+ * since the platforms ask it too and link nothing of the shell. */
+inline bool isDirectionButton(int button) { return button >= 0 && button <= LastDirectionButton; }
+
+/* Whether the button pauses and resumes: the pause button or a pad's Start. */
+inline bool isPauseButton(int button) { return button == ButtonPause || button == ButtonPadStart; }
+
 /* On the game-over screen: whether the change starts the next game. The
  * console's rule is button 13 pressed or released; a pad's Start counts
  * when pressed only, since its release may end a press that paused, or

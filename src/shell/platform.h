@@ -1,8 +1,10 @@
 /* What each build (the console, the desktop, the browser) does in its own
  * way, behind one set of functions. The shell calls them and never asks
- * which build it runs in; CMake compiles exactly one platform folder under
- * src/platform/. Each function takes what it needs as arguments, so the
- * platform never reaches into the shell's record. */
+ * which build it runs in; CMake compiles the build's own folder under
+ * src/platform/ and what it shares with another build from
+ * src/platform/shared/. Each function takes what it needs as arguments, and
+ * what a platform remembers between calls is its own: it never reaches
+ * into the shell's record. */
 #ifndef SWERVE_PLATFORM_H
 #define SWERVE_PLATFORM_H
 
@@ -10,11 +12,6 @@
 #include "shell/buttons.h"
 
 #include <SDL.h>
-
-/* What a platform's input remembers from one event to the next; each
- * platform folder defines it in its own platform_input.h (the console's
- * remembers nothing). The shell keeps one in its record. */
-#include "platform_input.h"
 
 /* Start-up, before SDL starts: whether there is anything to show the game
  * on. Says why not on standard error where the platform has one. */
@@ -34,9 +31,9 @@ bool startSdl();
 bool videoIsVisible();
 
 /* Start-up, once SDL has started and before joystick 0 opens: readies the
- * platform's input record, and keeps event kinds the game never reads out
- * of SDL's queue, so they never take a frame's one read from a key. */
-void startInput(PlatformInput &input);
+ * platform's input, and keeps event kinds the game never reads out of
+ * SDL's queue, so they never take a frame's one read from a key. */
+void startInput();
 
 /* Start-up, right after startInput and before the screen opens: chooses
  * the window's size, for a screen of screenWidth x screenHeight game
@@ -46,11 +43,38 @@ void fitWindowToDesktop(int screenWidth, int screenHeight);
 /* Start-up, once the screen is open: names the game in its window. */
 void nameWindow();
 
-/* Each event the shell reads, during play, on the game-over screen and in a
+/* Each frame, first: sleeps ms milliseconds, the frame's only pacing
+ * (SDL_Delay). The browser's timers fire late, so there the time one
+ * overslept is taken off the next sleep. */
+void sleepBeforeFrame(Uint32 ms);
+
+/* In each wait of the game (the game-over screen, a pause): sleeps until an
+ * event comes and reads it (SDL_WaitEvent). The browser's SDL has no
+ * SDL_WaitEvent: there it polls, sleeping 10 ms between polls. Returns
+ * false when SDL's event queue is gone. */
+bool waitForEvent(SDL_Event &event);
+
+/* The input route: every change of a button reaches the shell through the
+ * next three, as button changes it applies in order (shell/input.cpp). What
+ * the platform remembers to make them is its own, and it never writes the
+ * game's held directions itself.
+ *
+ * Each event the shell reads, during play, on the game-over screen and in a
  * pause: the button changes it stands for (at most MaxChangesPerEvent, in
  * the order to apply them); returns how many. */
-int buttonChangesFromEvent(PlatformInput &input, const SDL_Event &event,
-                           ButtonChange changes[MaxChangesPerEvent]);
+int buttonChangesFromEvent(const SDL_Event &event, ButtonChange changes[MaxChangesPerEvent]);
+
+/* When a frame's read finds SDL's queue empty, and when a pause ends: the
+ * releases of the directions in held that a key pressed and that SDL's own
+ * keyboard state has up again, their release lost to a full queue (at most
+ * HeldDirectionCount); returns how many. */
+int releasesOfKeysAlreadyUp(const HeldDirections &held, ButtonChange changes[HeldDirectionCount]);
+
+/* When a frame's read finds SDL's queue empty, after releasesOfKeysAlreadyUp
+ * (every event SDL let in has been read then): the button changes of a
+ * pad's stick whose event a full queue dropped (at most MaxChangesPerEvent);
+ * returns how many. */
+int stickChangesLostToAFullQueue(ButtonChange changes[MaxChangesPerEvent]);
 
 /* Each event the shell reads: whether it says the player left the game
  * (the window lost the keyboard or was minimised, the tab was hidden). The
@@ -62,30 +86,23 @@ bool eventLeavesWindow(const SDL_Event &event);
  * shows the waiting picture again. */
 bool eventUncoversWindow(const SDL_Event &event);
 
-/* Around each wait of the game (the game-over screen, a pause): the events
- * only a wait reads (the window uncovered) enter SDL's queue from
- * beginWaiting, and stay out again from endWaiting; the browser's page
- * lets the screen sleep meanwhile. */
-void beginWaiting();
-void endWaiting();
+/* Around each wait of the game (the game-over screen, a pause): the
+ * window's exposes, which only a wait reads (eventUncoversWindow), enter
+ * SDL's queue from letExposesIn; keepExposesOut keeps them out again and
+ * takes out those left unread, so that play's one read a frame never goes
+ * to one. */
+void letExposesIn();
+void keepExposesOut();
 
-/* After the shell applied a direction's change (0..7) from event: notes
- * what made it, for releaseDirectionsOfReleasedKeys. */
-void noteHeldDirection(PlatformInput &input, const SDL_Event &event, const ButtonChange &change);
-
-/* When a frame's read finds SDL's queue empty, and when a pause ends: every
- * event SDL saw has been read, so a direction held by a key that is up in
- * SDL's own keyboard state lost its release to a full queue; released here. */
-void releaseDirectionsOfReleasedKeys(const PlatformInput &input, HeldDirections &held);
-
-/* When a frame's read finds SDL's queue empty, after
- * releaseDirectionsOfReleasedKeys: the button changes whose event a full
- * queue dropped (a pad's stick), which the shell applies as if read;
- * returns how many. */
-int missedButtonChanges(PlatformInput &input, ButtonChange changes[MaxChangesPerEvent]);
+/* Around each wait of the game (the game-over screen, a pause), after
+ * letExposesIn and before keepExposesOut: the screen may sleep while the
+ * game waits; while it plays, a platform that can keeps it awake (the
+ * browser's page holds a wake lock). */
+void letScreenSleep(bool maySleep);
 
 /* When the full-screen button is pressed: switches between the window and
- * full screen. The shell flips the same picture again afterwards. */
+ * full screen. The shell shows the same picture again afterwards (in play,
+ * by the frame's own flip). */
 void toggleFullScreenMode(SDL_Surface *screen);
 
 /* Every picture load: the path of the named picture file, in a buffer that

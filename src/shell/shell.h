@@ -20,7 +20,6 @@ struct Shell {
      * button, SIGTERM), never from a button; also for one frame. */
     bool quitFromOutside;
     bool pauseRequested; /* read in this frame; the pause starts after its flip */
-    PlatformInput input;
 };
 
 /* Gives the seed of the random draws. Start-up calls it once, after the
@@ -47,22 +46,6 @@ bool playFrame(Shell &shell);
 /* Called by runFrame after each frame's flip: when a pause was asked for
  * during play, marks the playfield as paused and waits for the player. */
 void pauseIfAsked(Shell &shell);
-
-/* Applies a direction button's change (0..7), read from event, to the
- * held directions. */
-void holdDirection(Shell &shell, const SDL_Event &event, const ButtonChange &change);
-
-/* One event read while the game waits (the game-over screen, a pause):
- * blocks for it, shows the same picture again when the window was uncovered
- * or restored, and turns it into button changes. Returns how many, or -1
- * when SDL's event queue is gone, having raised the quit request: nothing
- * could ever end the wait then. */
-int waitForButtonChanges(Shell &shell, SDL_Event &event, ButtonChange changes[MaxChangesPerEvent]);
-
-/* Applies one button change that is neither a direction nor quit: asks for
- * a pause, or switches full screen. Returns true when the window must be
- * shown again (SDL_Flip) to show the same picture. */
-bool applyControl(Shell &shell, const ButtonChange &change);
 
 /* The end of the run: frees the background (the other pictures go with the
  * process) and stops SDL, before the platform's handOver(). */

@@ -28,7 +28,7 @@ int startShell(Shell &shell, SeedSource readSeed)
         SDL_Quit(); /* gives a text-mode fallback's terminal back */
         return 1;
     }
-    startInput(shell.input);
+    startInput();
     fitWindowToDesktop(ScreenWidth, ScreenHeight);
     /* Without joystick 0 no button events arrive; the game still runs. */
     SDL_JoystickOpen(0);

@@ -1,10 +1,11 @@
 /* The console's input: its SDL queues nothing but its buttons, and each is
- * read as it is. Nothing here calls SDL. */
+ * read as it is, so it remembers nothing between events. Nothing here calls
+ * SDL. */
 #include "shell/platform.h"
 
-#include "event_buttons.h"
+#include "platform/console/console_buttons.h"
 
-bool buttonChangeFromEvent(const SDL_Event &event, ButtonChange &change)
+bool joystickButtonChange(const SDL_Event &event, ButtonChange &change)
 {
     switch (event.type) {
     case SDL_JOYBUTTONDOWN:
@@ -17,24 +18,24 @@ bool buttonChangeFromEvent(const SDL_Event &event, ButtonChange &change)
     }
 }
 
-void startInput(PlatformInput &) {}
+void startInput() {}
 
-int buttonChangesFromEvent(PlatformInput &, const SDL_Event &event, ButtonChange changes[MaxChangesPerEvent])
+int buttonChangesFromEvent(const SDL_Event &event, ButtonChange changes[MaxChangesPerEvent])
 {
-    return buttonChangeFromEvent(event, changes[0]) ? 1 : 0;
+    return joystickButtonChange(event, changes[0]) ? 1 : 0;
 }
 
 /* The console has no window to leave, cover or uncover. */
 bool eventLeavesWindow(const SDL_Event &) { return false; }
 bool eventUncoversWindow(const SDL_Event &) { return false; }
-void beginWaiting() {}
-void endWaiting() {}
+void letExposesIn() {}
+void keepExposesOut() {}
+/* The console has no screen saver. */
+void letScreenSleep(bool) {}
 
-void noteHeldDirection(PlatformInput &, const SDL_Event &, const ButtonChange &) {}
-
-/* No release is ever lost: the console's SDL queues nothing but buttons. */
-void releaseDirectionsOfReleasedKeys(const PlatformInput &, HeldDirections &) {}
-int missedButtonChanges(PlatformInput &, ButtonChange[MaxChangesPerEvent]) { return 0; }
+/* No change is ever lost: the console's SDL queues nothing but buttons. */
+int releasesOfKeysAlreadyUp(const HeldDirections &, ButtonChange[HeldDirectionCount]) { return 0; }
+int stickChangesLostToAFullQueue(ButtonChange[MaxChangesPerEvent]) { return 0; }
 
 /* Its screen is the whole screen already; no button asks for this. */
 void toggleFullScreenMode(SDL_Surface *) {}

@@ -4,8 +4,9 @@
  * checks say so on standard error and refuse. */
 #include "shell/platform.h"
 
+#include "platform/desktop/environment.h"
+
 #include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
 
 static bool sayNoDisplay()
@@ -15,16 +16,10 @@ static bool sayNoDisplay()
     return false;
 }
 
-static bool isSet(const char *name)
-{
-    const char *value = getenv(name);
-    return value && *value;
-}
-
 /* A display, or a video driver chosen by hand. */
 bool displayAvailable()
 {
-    if (isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || isSet("SDL_VIDEODRIVER"))
+    if (variableIsSet("DISPLAY") || variableIsSet("WAYLAND_DISPLAY") || variableIsSet("SDL_VIDEODRIVER"))
         return true;
     return sayNoDisplay();
 }

@@ -1,18 +1,20 @@
-#include "event_filter.h"
+#include "platform/desktop/event_filter.h"
+
+#include "shell/platform.h"
 
 namespace {
 
 struct EventFilter {
     const PadLayout *layout;
-    PadState *held;       /* the game's */
+    PadState held;        /* the stick's sides as the game holds them */
     int latestX, latestY; /* the sides by the last axis events SDL saw */
     bool eventWaiting;    /* one stick event is queued and not yet read */
     bool exposesWanted;   /* the game waits, and shows its picture again */
 };
 
-EventFilter filter = {0, 0, 0, 0, false, false};
+EventFilter filter;
 
-bool gameHoldsLatest() { return filter.latestX == filter.held->stickX && filter.latestY == filter.held->stickY; }
+bool gameHoldsLatest() { return filter.latestX == filter.held.stickX && filter.latestY == filter.held.stickY; }
 
 /* SDL's event filter: 1 queues the event, 0 drops it. */
 int SDLCALL filterEvent(const SDL_Event *event)
@@ -49,29 +51,29 @@ int changesToLatest(ButtonChange changes[MaxChangesPerEvent])
         event.jaxis.which = 0;
         event.jaxis.axis = static_cast<Uint8>(axes[i].axis);
         event.jaxis.value = static_cast<Sint16>(axes[i].side * StickDeadZone);
-        count += padChangesFromEvent(event, *filter.layout, *filter.held, changes + count);
+        count += padChangesFromEvent(event, *filter.layout, filter.held, changes + count);
     }
     return count;
 }
 
 } // namespace
 
-void startEventFilter(const PadLayout &layout, PadState &held)
+void startEventFilter(const PadLayout &layout)
 {
     filter.layout = &layout;
-    filter.held = &held;
-    filter.latestX = held.stickX;
-    filter.latestY = held.stickY;
+    filter.held.stickX = filter.held.stickY = 0;
+    filter.held.hat = SDL_HAT_CENTERED;
+    filter.latestX = filter.latestY = 0;
     filter.eventWaiting = false;
     filter.exposesWanted = false;
     SDL_SetEventFilter(filterEvent);
 }
 
-void letExposesIn(bool wanted)
+void letExposesIn() { filter.exposesWanted = true; }
+
+void keepExposesOut()
 {
-    filter.exposesWanted = wanted;
-    if (wanted)
-        return;
+    filter.exposesWanted = false;
     /* Those queued during the wait and not read stay out of play's reads.
      * Only they are taken: classic SDL's SDL_EventState empties the whole
      * queue, a waiting next-game press included. */

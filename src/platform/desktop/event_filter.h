@@ -1,5 +1,6 @@
 /* The desktop's SDL event filter: keeps a pad's axes from flooding SDL's
- * event queue, and lets window exposes in only while the game waits.
+ * event queue, and lets window exposes in only while the game waits
+ * (platform.h's letExposesIn and keepExposesOut, defined with it).
  *
  * SDL queues an event for every change of every axis, a stick at rest
  * trembles, and the game reads one event a frame: behind a pad's axes a key
@@ -15,18 +16,14 @@
 #ifndef SWERVE_EVENT_FILTER_H
 #define SWERVE_EVENT_FILTER_H
 
+#include "platform/shared/pad.h"
 #include "shell/buttons.h"
-#include "pad.h"
 
-/* Called by the desktop's start-up once SDL has started. held is the
- * game's own record of the stick, which the filter compares with; it
- * lives as long as the game. */
-void startEventFilter(const PadLayout &layout, PadState &held);
-
-/* Around each wait of the game: window exposes reach the queue only while
- * wanted, and those left unread when the wait ends are taken out. Unlike
- * SDL_EventState, this leaves every other queued event where it is. */
-void letExposesIn(bool wanted);
+/* Called by the desktop's start-up once SDL has started, with the stick at
+ * rest. The filter keeps the stick's sides as the game holds them, since
+ * SDL calls it with nothing but the event: the game's own held directions
+ * change only through the changes it hands out. */
+void startEventFilter(const PadLayout &layout);
 
 /* The game read the stick's event: the button changes that bring held to
  * the sides the stick stands at now (at most MaxChangesPerEvent: both axes

@@ -3,22 +3,14 @@
  * the whole screen. */
 #include "shell/platform.h"
 
-#include <dlfcn.h>
+#include "platform/desktop/environment.h"
+#include "platform/desktop/loaded_sdl2.h"
+
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 namespace {
-
-/* dlsym's result as a function pointer, without a cast between object and
- * function pointers (which C++98 does not allow). */
-template <typename Function> Function symbol(void *library, const char *name)
-{
-    Function function = 0;
-    void *address = dlsym(library, name);
-    memcpy(&function, &address, sizeof function);
-    return function;
-}
 
 /* sdl12-compat draws through an SDL 2 renderer and offers no setting for
  * whole-number scaling, but it names its window (SDL12COMPAT_GetWindow), so
@@ -29,12 +21,12 @@ void useWholeNumberScale()
     typedef void *(*GetWindow)();
     typedef void *(*GetRenderer)(void *);
     typedef int (*SetIntegerScale)(void *, int);
-    const GetWindow getWindow = symbol<GetWindow>(RTLD_DEFAULT, "SDL12COMPAT_GetWindow");
-    void *sdl2 = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+    const GetWindow getWindow = librarySymbol<GetWindow>(RTLD_DEFAULT, "SDL12COMPAT_GetWindow");
+    void *sdl2 = openLoadedSdl2();
     if (!getWindow || !sdl2)
         return;
-    const GetRenderer getRenderer = symbol<GetRenderer>(sdl2, "SDL_GetRenderer");
-    const SetIntegerScale setIntegerScale = symbol<SetIntegerScale>(sdl2, "SDL_RenderSetIntegerScale");
+    const GetRenderer getRenderer = librarySymbol<GetRenderer>(sdl2, "SDL_GetRenderer");
+    const SetIntegerScale setIntegerScale = librarySymbol<SetIntegerScale>(sdl2, "SDL_RenderSetIntegerScale");
     void *window = getWindow();
     void *renderer = getRenderer && window ? getRenderer(window) : 0;
     if (setIntegerScale && renderer)
@@ -50,8 +42,7 @@ void useWholeNumberScale()
  * made up and whose window nobody sees, keeps 1x. */
 void fitWindowToDesktop(int screenWidth, int screenHeight)
 {
-    const char *chosen = getenv("SDL12COMPAT_WINDOW_SCALING");
-    if (chosen && *chosen)
+    if (variableIsSet("SDL12COMPAT_WINDOW_SCALING"))
         return;
     char driver[16] = "";
     SDL_VideoDriverName(driver, sizeof driver);

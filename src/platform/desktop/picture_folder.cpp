@@ -1,5 +1,6 @@
-#include "picture_folder.h"
+#include "platform/desktop/picture_folder.h"
 
+#include "platform/shared/picture_path.h"
 #include "shell/platform.h"
 
 #include <string.h>
@@ -128,14 +129,4 @@ bool pictureFolderFound()
     return chosen >= 0;
 }
 
-const char *picturePath(const char *name)
-{
-    static char path[PictureFolderPathSize + 16];
-    const char *folder = pictureFolder();
-    path[0] = '\0';
-    if (strlen(folder) + strlen(name) < sizeof path) {
-        strcpy(path, folder);
-        strcat(path, name);
-    }
-    return path;
-}
+const char *picturePath(const char *name) { return picturePathIn(pictureFolder(), name); }

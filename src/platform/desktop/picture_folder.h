@@ -1,4 +1,4 @@
-/* Where the desktop (and the browser) read the pictures from: the working
+/* Where the desktop reads the pictures from: the working
  * directory's "img/" when it holds the game's pictures, and otherwise where
  * the game was installed or built, so that it can be started from anywhere
  * (platform.h's picturePath and pictureFolderFound). The search itself
@@ -7,9 +7,11 @@
 #ifndef SWERVE_PICTURE_FOLDER_H
 #define SWERVE_PICTURE_FOLDER_H
 
+#include "platform/shared/picture_path.h"
+
 #include <stdio.h>
 
-enum { PictureFolderLimit = 4, PictureFolderPathSize = 512 };
+enum { PictureFolderLimit = 4 };
 
 /* Folder names end in '/': a picture's path is its folder then its name. */
 struct PictureFolders {

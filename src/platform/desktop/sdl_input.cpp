@@ -1,13 +1,12 @@
 /* The desktop's SDL 1.2 (classic, or sdl12-compat over SDL 2): which events
  * it queues, its keyboard state, its pads' numbering and its window's focus
  * and exposure. */
-#include "sdl_input.h"
+#include "platform/shared/sdl_input.h"
 
-#include "event_buttons.h"
-#include "pad.h"
-#include "event_filter.h"
+#include "platform/desktop/event_filter.h"
+#include "platform/desktop/loaded_sdl2.h"
+#include "platform/shared/key_buttons.h"
 
-#include <dlfcn.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -17,30 +16,6 @@ namespace {
 bool isTrue(const char *value)
 {
     return value && (strcmp(value, "1") == 0 || strcmp(value, "true") == 0 || strcmp(value, "TRUE") == 0);
-}
-
-/* sdl12-compat's game-controller mode opens each pad as an SDL 2 game
- * controller but never starts SDL 2's game-controller subsystem, and only
- * that subsystem turns a pad's input into controller events: without it not
- * one button or axis of a pad reaches the game. Starts it, through the SDL 2
- * library that sdl12-compat has loaded; nothing in any other mode. */
-void startGameControllerEvents(const PadLayout &layout)
-{
-    if (&layout != &gameControllerLayout)
-        return;
-    void *sdl2 = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
-    if (!sdl2)
-        return;
-    /* dlsym's result as a function pointer, without a cast between object
-     * and function pointers (which C++98 does not allow). */
-    typedef int (*InitSubSystem)(Uint32);
-    InitSubSystem initSubSystem = 0;
-    void *address = dlsym(sdl2, "SDL_InitSubSystem");
-    memcpy(&initSubSystem, &address, sizeof initSubSystem);
-    const Uint32 sdl2GameController = 0x2000; /* SDL 2's SDL_INIT_GAMECONTROLLER */
-    if (initSubSystem)
-        initSubSystem(sdl2GameController); /* SDL_Quit stops it with the rest */
-    dlclose(sdl2); /* drops only the reference taken above */
 }
 
 } // namespace
@@ -63,25 +38,38 @@ void keepUnreadEventsOut()
     }
 }
 
-bool keyStillDown(int direction) { return anyKeyDownFor(direction, SDL_GetKeyState(NULL)); }
-
-void filterPadAxes(PlatformInput &input)
+/* sdl12-compat's game-controller mode opens each pad as an SDL 2 game
+ * controller but never starts SDL 2's game-controller subsystem, and only
+ * that subsystem turns a pad's input into controller events: without it not
+ * one button or axis of a pad reaches the game. Starts it, through the SDL 2
+ * library that sdl12-compat has loaded; nothing in any other mode. */
+void startPadEvents(const PadLayout &layout)
 {
-    startGameControllerEvents(*input.padLayout);
-    startEventFilter(*input.padLayout, input.pad);
+    if (&layout != &gameControllerLayout)
+        return;
+    void *sdl2 = openLoadedSdl2();
+    if (!sdl2)
+        return;
+    typedef int (*InitSubSystem)(Uint32);
+    const InitSubSystem initSubSystem = librarySymbol<InitSubSystem>(sdl2, "SDL_InitSubSystem");
+    const Uint32 sdl2GameController = 0x2000; /* SDL 2's SDL_INIT_GAMECONTROLLER */
+    if (initSubSystem)
+        initSubSystem(sdl2GameController); /* SDL_Quit stops it with the rest */
+    dlclose(sdl2); /* drops only the reference taken above */
 }
+
+void filterPadAxes(const PadLayout &layout) { startEventFilter(layout); }
+
+bool keyStillDown(int direction) { return anyKeyDownFor(direction, SDL_GetKeyState(NULL)); }
 
 /* The filter let the stick's event through: the game takes where the
  * stick stands by now, whatever the event's own value. */
-int stickChanges(PlatformInput &, const SDL_Event &, ButtonChange changes[MaxChangesPerEvent])
+int stickChanges(const SDL_Event &, const PadLayout &, PadState &, ButtonChange changes[MaxChangesPerEvent])
 {
     return stickChangesOnRead(changes);
 }
 
-int missedButtonChanges(PlatformInput &, ButtonChange changes[MaxChangesPerEvent])
-{
-    return stickChangesMissed(changes);
-}
+int stickChangesLost(ButtonChange changes[MaxChangesPerEvent]) { return stickChangesMissed(changes); }
 
 const PadLayout &padLayoutInUse()
 {
@@ -111,5 +99,5 @@ bool eventUncoversWindow(const SDL_Event &event)
     return event.type == SDL_VIDEOEXPOSE;
 }
 
-void beginWaiting() { letExposesIn(true); }
-void endWaiting() { letExposesIn(false); }
+/* The desktop's screen saver is the player's to set, playing or not. */
+void letScreenSleep(bool) {}

@@ -1,11 +1,11 @@
-/* The frame delay in the browser. Emscripten's own SDL_Delay is one browser
- * timer, and browser timers fire late: a 10 ms one about every 11.5 ms in
- * Chromium, which would play the game 10 to 35 % slower than the desktop,
- * where a frame lasts the delay plus the frame's work. This SDL_Delay keeps
- * that pace on average: the time a timer overslept is taken off the next
+/* The frame delay in the browser (platform.h's sleepBeforeFrame).
+ * Emscripten's own SDL_Delay is one browser timer, and browser timers fire
+ * late: a 10 ms one about every 11.5 ms in Chromium, which would play the
+ * game 10 to 35 % slower than the desktop, where a frame lasts the delay
+ * plus the frame's work. This one keeps that pace on average: the time a timer overslept is taken off the next
  * delay. It always sleeps on a timer, so the browser can show the frame and
  * deliver keys, and the CPU is never spun. */
-#include <SDL.h>
+#include "shell/platform.h"
 
 #include <emscripten/emscripten.h>
 
@@ -23,7 +23,7 @@ double clamp(double value, double low, double high)
 
 } // namespace
 
-extern "C" void SDL_Delay(Uint32 ms)
+void sleepBeforeFrame(Uint32 ms)
 {
     const double wanted = ms - owed; /* 0 to twice ms */
     const double due = emscripten_get_now() + wanted;

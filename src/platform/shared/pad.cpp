@@ -1,4 +1,4 @@
-#include "pad.h"
+#include "platform/shared/pad.h"
 
 #include <stddef.h>
 

@@ -1,7 +1,7 @@
 /* The desktop's keys, and its window's close button, as the console's
  * buttons; a pad goes through pad.h instead. */
-#ifndef SWERVE_EVENT_BUTTONS_H
-#define SWERVE_EVENT_BUTTONS_H
+#ifndef SWERVE_KEY_BUTTONS_H
+#define SWERVE_KEY_BUTTONS_H
 
 #include "shell/buttons.h"
 
@@ -10,7 +10,7 @@
 /* Turns one key or quit event into a button change, or returns false when
  * the event means nothing to the game. Keys map onto the console's numbers,
  * plus pause and full screen; closing the window presses quit. */
-bool buttonChangeFromEvent(const SDL_Event &event, ButtonChange &change);
+bool keyOrQuitButtonChange(const SDL_Event &event, ButtonChange &change);
 
 /* Whether any key bound to the button is down in SDL's keyboard state, as
  * SDL_GetKeyState returns it. */

@@ -1,6 +1,6 @@
 /* The console's one path from an event to a button. */
-#ifndef SWERVE_EVENT_BUTTONS_H
-#define SWERVE_EVENT_BUTTONS_H
+#ifndef SWERVE_CONSOLE_BUTTONS_H
+#define SWERVE_CONSOLE_BUTTONS_H
 
 #include "shell/buttons.h"
 
@@ -8,6 +8,6 @@
 
 /* Every control arrives as a button of joystick 0, numbered as the game
  * numbers them, and is read as it is; returns false for any other event. */
-bool buttonChangeFromEvent(const SDL_Event &event, ButtonChange &change);
+bool joystickButtonChange(const SDL_Event &event, ButtonChange &change);
 
 #endif

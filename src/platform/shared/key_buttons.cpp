@@ -1,4 +1,4 @@
-#include "event_buttons.h"
+#include "platform/shared/key_buttons.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ bool anyKeyDownFor(int button, const Uint8 *keyState)
     return false;
 }
 
-bool buttonChangeFromEvent(const SDL_Event &event, ButtonChange &change)
+bool keyOrQuitButtonChange(const SDL_Event &event, ButtonChange &change)
 {
     switch (event.type) {
     case SDL_KEYDOWN:

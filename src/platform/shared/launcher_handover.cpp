@@ -1,5 +1,6 @@
-/* The end of the run: the console gets its menu back (the desktop build
- * does the same, so that a test build can watch it). The launcher's folder
+/* The end of the run, on the console and the desktop: the console gets its
+ * menu back (the desktop build does the same, so that a test build can
+ * watch it). The launcher's folder
  * and path are build settings, so a test build can point them elsewhere. */
 #include "shell/platform.h"
 
