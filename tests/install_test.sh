@@ -42,8 +42,15 @@ run_game() {
     (cd "$work/elsewhere" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 \
         exec "$game" 2>"$errors") &
     pid=$!
+    # Until it has become the game, the process is a copy of this shell,
+    # which may itself catch SIGTERM (for its EXIT trap): the game's own
+    # handler counts only once the game runs there.
+    local program
+    program=$(realpath "$game")
     for _ in $(seq 200); do
-        caught=$(awk '/^SigCgt:/ { print $2 }' "/proc/$pid/status" 2>/dev/null || true)
+        caught=
+        [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$program" ] &&
+            caught=$(awk '/^SigCgt:/ { print $2 }' "/proc/$pid/status" 2>/dev/null || true)
         [ -n "$caught" ] && (((16#$caught >> 14) & 1)) && break
         sleep 0.05
     done
