@@ -19,8 +19,8 @@ source "$(dirname "$0")/window_helpers.sh"
 
 # ---- Outside Xvfb: tools, pictures, then run the rest on a fresh display.
 if [ -z "${SWERVE_WINDOW_TEST_DISPLAY:-}" ]; then
-    require_tools "xvfb, xdotool, x11-utils, imagemagick, openbox" \
-        xvfb-run xdotool xwininfo xprop import convert display openbox
+    require_tools "xdotool, x11-utils, imagemagick, openbox" \
+        xdotool xwininfo xprop import convert display openbox
 
     work=$(mktemp -d /tmp/swerve-redraw-XXXXXX)
     trap 'rm -rf "$work"' EXIT
