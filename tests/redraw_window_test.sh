@@ -19,8 +19,8 @@ source "$(dirname "$0")/window_helpers.sh"
 
 # ---- Outside Xvfb: tools, pictures, then run the rest on a fresh display.
 if [ -z "${SWERVE_WINDOW_TEST_DISPLAY:-}" ]; then
-    require_tools "xvfb, xdotool, x11-utils, imagemagick, openbox" \
-        xvfb-run xdotool xwininfo xprop import convert display openbox
+    require_tools "xdotool, x11-utils, imagemagick, openbox" \
+        xdotool xwininfo xprop import convert display openbox
 
     work=$(mktemp -d /tmp/swerve-redraw-XXXXXX)
     trap 'rm -rf "$work"' EXIT
@@ -43,12 +43,16 @@ use_game_environment
 
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null || true' EXIT
-openbox --sm-disable >/dev/null 2>&1 &
+# A window mapped while openbox is still starting may never be managed
+# (seen with openbox already announced on the root window), and SDL then
+# waits for it to show for ever: the game starts once openbox has run its
+# startup command ("Run CMD after starting", says its --help).
+openbox --sm-disable --startup "touch $work/openbox-started" >/dev/null 2>&1 &
 pids+=($!)
-# A window mapped while openbox is still taking over the screen may never be
-# managed, and SDL then waits for it to show for ever: the game starts once
-# openbox has announced itself on the root window.
-window_manager_runs() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+window_manager_runs() {
+    [ -e "$work/openbox-started" ] &&
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
 wait_until "openbox manages the screen" window_manager_runs
 
 map_state_is() { xwininfo -id "$window" | grep -q "Map State: $1"; }

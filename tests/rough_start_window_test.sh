@@ -18,7 +18,7 @@ source "$(dirname "$0")/window_helpers.sh"
 
 # ---- Outside Xvfb: tools, pictures, then run the rest on a fresh display.
 if [ -z "${SWERVE_WINDOW_TEST_DISPLAY:-}" ]; then
-    require_tools "xvfb, xdotool, imagemagick" xvfb-run xdotool import convert
+    require_tools "xdotool, imagemagick" xdotool import convert
 
     work=$(mktemp -d /tmp/swerve-rough-start-XXXXXX)
     trap 'rm -rf "$work"' EXIT

@@ -21,13 +21,63 @@ require_tools() {
         fail "missing ${missing[*]} (Debian packages $packages; tools/test.sh installs them)"
 }
 
+# Runs a command on a display of its own, a fresh Xvfb with one screen of
+# WIDTHxHEIGHT, and returns the command's status; the server is stopped and
+# gone before this returns.
+#   on_fresh_display WIDTHxHEIGHT COMMAND...
+# Xvfb picks a display number that no server listens on and writes it out
+# once it listens itself (-displayfd); the command starts once the display
+# answers a client that holds this server's cookie, and no other server
+# would take that cookie. (xvfb-run -a takes the first number without a
+# lock file, and once the game it started found no display there.) The
+# server does not reset when its last client leaves (-noreset): a client
+# connecting while it resets after that first answer loses its connection.
+on_fresh_display() {
+    local size=$1
+    shift
+    require_tools "xvfb, xauth, x11-utils" Xvfb xauth xdpyinfo mcookie
+    local dir cookie server number status=0 deadline=$((SECONDS + 20))
+    dir=$(mktemp -d /tmp/swerve-display-XXXXXX)
+    cookie=$(mcookie)
+    stop_server() {
+        kill "$server" 2>/dev/null || true
+        wait "$server" 2>/dev/null || true
+        rm -rf "$dir"
+    }
+    give_up() {
+        echo "Xvfb said:" >&2
+        cat "$dir/log" >&2
+        stop_server
+        fail "$1"
+    }
+    # The server takes every cookie in its file, whatever display the entry
+    # names; clients look for their display's own entry, added below.
+    xauth -q -f "$dir/auth" add :65535 . "$cookie" 2>/dev/null
+    : >"$dir/number"
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset -auth "$dir/auth" 3>"$dir/number" >"$dir/log" 2>&1 &
+    server=$!
+    until read -r number <"$dir/number"; do
+        kill -0 "$server" 2>/dev/null || give_up "Xvfb ended before it listened"
+        [ $SECONDS -lt $deadline ] || give_up "Xvfb did not listen within 20 s"
+        sleep 0.05
+    done
+    xauth -q -f "$dir/auth" add ":$number" . "$cookie"
+    until DISPLAY=:$number XAUTHORITY=$dir/auth xdpyinfo >/dev/null 2>&1; do
+        [ $SECONDS -lt $deadline ] || give_up "display :$number did not answer within 20 s"
+        sleep 0.05
+    done
+    DISPLAY=:$number XAUTHORITY=$dir/auth "$@" || status=$?
+    stop_server
+    return $status
+}
+
 # Runs the calling script again, with the given arguments, on a display of
 # its own; SWERVE_WINDOW_TEST_DISPLAY tells it that it is there.
 #   run_on_fresh_display WIDTHxHEIGHT ARGUMENT...
 run_on_fresh_display() {
     local size=$1
     shift
-    SWERVE_WINDOW_TEST_DISPLAY=1 xvfb-run -a -s "-screen 0 ${size}x24" bash "$0" "$@"
+    on_fresh_display "$size" env SWERVE_WINDOW_TEST_DISPLAY=1 bash "$0" "$@"
 }
 
 # What a game in the test's window runs with: the display's own video driver

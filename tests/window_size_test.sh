@@ -23,7 +23,7 @@ fi
 
 game=$(realpath "$1")
 probe=$(realpath "$2")
-require_tools "xvfb, xdotool, x11-utils" xvfb-run xdotool xwininfo
+require_tools "xdotool, x11-utils" xdotool xwininfo
 
 unset SDL_VIDEODRIVER SDL12COMPAT_WINDOW_SCALING
 export SDL_AUDIODRIVER=dummy
@@ -44,9 +44,9 @@ for case in "${cases[@]}"; do
     eval "set -- $case"
     desktop=$1 chosen=$2 want=$3
     if [ -n "$chosen" ]; then
-        seen=$(SDL12COMPAT_WINDOW_SCALING=$chosen xvfb-run -a -s "-screen 0 ${desktop}x24" bash "$0" measure "$game")
+        seen=$(on_fresh_display "$desktop" env SDL12COMPAT_WINDOW_SCALING="$chosen" bash "$0" measure "$game")
     else
-        seen=$(xvfb-run -a -s "-screen 0 ${desktop}x24" bash "$0" measure "$game")
+        seen=$(on_fresh_display "$desktop" bash "$0" measure "$game")
     fi
     if [ "$seen" = "$want" ]; then
         echo "ok: $desktop desktop, scaling '${chosen}': $seen"
@@ -57,7 +57,7 @@ for case in "${cases[@]}"; do
 done
 
 # The probe writes its SDL start, look at the desktop and screen opening.
-calls=$(xvfb-run -a -s "-screen 0 1024x768x24" "$probe" 2>&1 >/dev/null |
+calls=$(on_fresh_display 1024x768 "$probe" 2>&1 >/dev/null |
     sed -n 's/^call: \(SDL_Init\|SDL_GetVideoInfo\|SDL_SetVideoMode\)$/\1/p' | paste -sd' ')
 if [ "$calls" = "SDL_Init SDL_GetVideoInfo SDL_SetVideoMode" ]; then
     echo "ok: start-up calls $calls"

@@ -13,7 +13,7 @@ source "$(dirname "$0")/window_helpers.sh"
 
 # ---- Outside Xvfb: tools, pictures, then run the rest on a fresh display.
 if [ -z "${SWERVE_WINDOW_TEST_DISPLAY:-}" ]; then
-    require_tools "xvfb, xdotool, x11-utils, imagemagick" xvfb-run xdotool xwininfo import convert
+    require_tools "xdotool, x11-utils, imagemagick" xdotool xwininfo import convert
     convert -version 2>/dev/null | grep -q ImageMagick || fail "convert is not ImageMagick's (package imagemagick)"
 
     work=$(mktemp -d /tmp/swerve-window-XXXXXX)

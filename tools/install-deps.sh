@@ -20,7 +20,7 @@ for group in "${@:-play}"; do
         play) ;;
         # openbox: a window manager, so that a window test can minimise
         # and restore the game's window.
-        test) packages+=(libgtest-dev xvfb xdotool x11-utils imagemagick openbox)
+        test) packages+=(libgtest-dev xvfb xauth xdotool x11-utils imagemagick openbox)
             # tools/test-package.sh: the package, lintian, the menu entry,
             # the AppStream metadata, the manual page
             packages+=(dpkg-dev git lintian desktop-file-utils libglib2.0-bin appstream man-db) ;;

@@ -119,7 +119,7 @@ if [ "${1:-}" = play-installed ]; then
 fi
 
 # ---- Outside: build twice, check, install, play, upgrade, purge.
-for tool in git cmp lintian appstreamcli man groff desktop-file-validate xvfb-run xdotool xwininfo import gio; do
+for tool in git cmp lintian appstreamcli man groff desktop-file-validate Xvfb xauth xdpyinfo xdotool xwininfo import gio; do
     command -v $tool >/dev/null || fail "needs $tool; run tools/test.sh, which installs it"
 done
 run_as_root=()
@@ -229,7 +229,7 @@ desktop-file-validate /usr/share/applications/swerve.desktop || fail "the instal
 for size in 16 32 48 64 128 256; do
     [ -f "/usr/share/icons/hicolor/${size}x${size}/apps/swerve.png" ] || fail "no ${size}x${size} icon"
 done
-xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" play-installed "$work"
+on_fresh_display 1280x1024 bash "$0" play-installed "$work"
 
 # The upgrade: the same game with project()'s version one higher.
 version=$(dpkg-deb -f "$deb" Version)

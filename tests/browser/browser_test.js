@@ -5,8 +5,8 @@
 // damaged, a host's page in its place, a security policy against it), and
 // what it plays on without (another script's errors, touch.js). Every wait
 // is on a condition read back from the canvas or the page, never a fixed
-// sleep, but where the time is what is tested (how long a stick moves,
-// Escape 20 ms after Enter, words that stay).
+// sleep, but where the time is what is tested (Escape 20 ms after Enter,
+// words that stay).
 //   node browser_test.js SITE-FOLDER [--screenshot FILE]
 'use strict';
 const fs = require('fs');
@@ -209,15 +209,16 @@ async function checkPause(page) {
 // A gamepad as the browser shows it, there from the start (the standard
 // layout unless `mapping` says otherwise): window.testPad. Its axes are a
 // plain array, or while window.padAxes is set, what that gives at each
-// read, as a real pad's noise changes between reads. The page reads the
-// pads from window.testPads.
+// read for the frames of play counted so far (window.swerveProbe.frames),
+// as a real pad's noise changes between reads. The page reads the pads
+// from window.testPads.
 function fakeGamepad(mapping = 'standard') {
   const buttons = Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}));
   const stillAxes = [0, 0, 0, 0];
   const pad = {id: 'test pad', index: 0, connected: true, mapping, timestamp: 0, buttons};
   Object.defineProperty(pad, 'axes', {
     enumerable: true,
-    get: () => (window.padAxes ? window.padAxes(performance.now()) : stillAxes),
+    get: () => (window.padAxes ? window.padAxes(window.swerveProbe.frames) : stillAxes),
   });
   window.testPad = pad;
   window.testPads = [pad, null, null, null];
@@ -335,13 +336,17 @@ async function checkPauseWhenAway(page) {
     ['the page losing the keyboard', () => page.evaluate(() => window.dispatchEvent(new Event('blur'))),
      () => page.evaluate(() => window.dispatchEvent(new Event('focus')))],
   ];
-  // Start held as long as a player's press, 100 ms: while paused the game
-  // looks at the pad every 10 ms, and a press shorter than that (two of the
-  // test's calls in a row on a busy machine) can fall between two looks.
-  const resumes = [['P', () => page.keyboard.press('p')],
-                   ["the pad's Start", async () => { await setPadButton(page, PadButton.start, true);
-                                                     await sleep(100);
-                                                     await setPadButton(page, PadButton.start, false); }]];
+  // While paused the game looks at the pad every 10 ms: a press shorter
+  // than that can fall between two looks, as a button read by polling is
+  // meant to. Start is held until the game runs frames again.
+  const holdStartUntilResumed = async () => {
+    const frames = await page.evaluate(() => window.swerveProbe.frames);
+    await setPadButton(page, PadButton.start, true);
+    await waitInPage(page, "the game to resume while the pad's Start is held",
+                     (n) => window.swerveProbe.frames > n, frames);
+    await setPadButton(page, PadButton.start, false);
+  };
+  const resumes = [['P', () => page.keyboard.press('p')], ["the pad's Start", holdStartUntilResumed]];
   for (let i = 0; i < aways.length; ++i) {
     const [what, leave, comeBack] = aways[i];
     const [resumeWith, resume] = resumes[i];
@@ -733,48 +738,65 @@ async function checkEscapeEndsRunAtOnce(page, what) {
   if (endedAt > pressedAt + 2) fail(`${what}, Escape ended the run ${endedAt - pressedAt} frames after its press`);
 }
 
-// What a pad's axes do meanwhile, for how long, as functions of the time
-// in ms that run in the page: a stick at rest, trembling well inside its
-// dead zone; axes that read NaN; a stick turned in circles.
+// What a pad's axes do meanwhile, for how many frames of play, as
+// functions of the frame counted from the motion's first read: a stick at
+// rest, trembling well inside its dead zone; axes that read NaN; a stick
+// turned in circles, 14 turns of 36 frames, clockwise from the right.
 const StickMotions = [
-  ['a stick trembling inside its dead zone', 10000,
+  ['a stick trembling inside its dead zone', 1000,
    () => [0, 1, 2, 3].map(() => (Math.random() < 0.5 ? -0.004 : 0.004))],
-  ['axes reading NaN', 3000, () => [NaN, NaN, NaN, NaN]],
-  ['a stick turned in circles', 5000, (now) => [Math.cos(now / 60), Math.sin(now / 60), 0, 0]],
+  ['axes reading NaN', 300, () => [NaN, NaN, NaN, NaN]],
+  ['a stick turned in circles', 14 * 36, (frame) => [Math.cos(frame * Math.PI / 18), Math.sin(frame * Math.PI / 18), 0, 0]],
 ];
 
 // Emscripten's SDL queues an event for each change of an axis's value and
 // the game reads one event a frame: whatever the axes did, an arrow then
 // moves the player within two frames and Escape ends the run at once.
-// Each motion starts on a fresh run, whose player left alone is not hit
-// for long (the seed is fixed); circling steers, and may run into an
-// enemy (about one attempt in four): then that motion is tried again, up
-// to five times.
+// Each motion starts on a fresh run, so in the fixed seed's first game:
+// the player at (106,40) on the playfield, the one enemy running along
+// rows 20 to 27 above it, the target far below. Left alone the player is
+// never hit. The circling is counted in frames, not time: the game reads
+// the pad once a frame, so every attempt steers the player along the same
+// closed loop, at most 13 pixels down and 7 to either side of its start,
+// never up, and back; it never reaches the enemy's rows or the target. A
+// game over here is a fault (a direction change lost or late drifts the
+// player off that loop), not bad luck.
 async function checkStickNeverHoldsKeysUp(browser, url) {
   const page = await openGame(browser, url);
   await page.evaluateOnNewDocument(fakeGamepad);
   await page.goto(url);
   await loadReferences(page);
-  for (const [what, ms, axes] of StickMotions) {
-    for (let attempt = 1; ; ++attempt) {
-      if (attempt > 5) fail(`every attempt with ${what} ended in a game over`);
-      await waitForPlay(page);
-      await page.evaluate(`window.padAxes = ${axes}`);
-      await sleep(ms); // the motion lasts this long
-      await page.evaluate(() => { window.padAxes = null; });
-      await framesPass(page, 5); // the stick back at the centre is read
-      const now = await look(page);
-      const frames = isPlay(now) && await framesUntilMoved(page,
-          arrowAwayFromSide(page, now.player, `after ${what} for ${ms / 1000} s, `));
-      if (frames) {
-        await checkEscapeEndsRunAtOnce(page, `after ${what}`);
-      } else {
-        await page.keyboard.press('Escape');
-        await waitForEnded(page);
-      }
-      await page.keyboard.press('Enter'); // a fresh run
-      if (frames) break;
-    }
+  for (const [what, frames, axes] of StickMotions) {
+    await waitForPlay(page);
+    // The motion, then the stick at rest, from window.stickAtRestFrom on.
+    await page.evaluate(`window.padAxes = ((axes, frames) => {
+      let first = null;
+      return (frame) => {
+        if (first === null) first = frame;
+        if (frame - first < frames) return axes(frame - first);
+        if (window.stickAtRestFrom === undefined) window.stickAtRestFrom = frame;
+        return [0, 0, 0, 0];
+      };
+    })(${axes}, ${frames})`);
+    // Until the stick back at rest has been read and five frames more have
+    // run; a game that stops running frames meanwhile may have ended.
+    let last = -1;
+    await waitFor(`${frames} frames of ${what}`, async () => {
+      const [now, done] = await page.evaluate(() => {
+        const frame = window.swerveProbe.frames, restFrom = window.stickAtRestFrom;
+        return [frame, restFrom !== undefined && frame >= restFrom + 5];
+      });
+      if (now === last && isGameOver(await look(page))) fail(`the game ended during ${what}`);
+      last = now;
+      return done;
+    }, WaitMs + frames * 30);
+    await page.evaluate(() => { window.padAxes = null; delete window.stickAtRestFrom; });
+    const now = await look(page);
+    const moved = isPlay(now) && await framesUntilMoved(page,
+        arrowAwayFromSide(page, now.player, `after ${what} for ${frames} frames, `));
+    if (!moved) fail(`the game ended after ${what}`);
+    await checkEscapeEndsRunAtOnce(page, `after ${what}`);
+    await page.keyboard.press('Enter'); // a fresh run
   }
   await page.close();
 }
