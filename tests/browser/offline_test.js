@@ -11,7 +11,8 @@ const {execFileSync} = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const {fail, startBrowser, openGame} = require('./harness.js');
+const {fail, runSuite, startBrowser, openGame} = require('./harness.js');
+const {workerBuild, waitForCache} = require('./checks.js');
 
 const [builtSite] = process.argv.slice(2);
 if (!builtSite) fail('usage: node offline_test.js SITE');
@@ -61,33 +62,6 @@ async function checkHomeScreen(page) {
   await cdp.detach();
 }
 
-// The site's own caches (named after its address) and what they hold.
-function siteCaches(page) {
-  return page.evaluate(async () => {
-    const names = (await caches.keys()).filter((name) => name.startsWith('swerve '));
-    return Promise.all(names.map(async (name) => ({name, files: (await (await caches.open(name)).keys()).length})));
-  });
-}
-
-async function waitForCache(page, build, fileCount) {
-  const deadline = Date.now() + WaitMs;
-  for (;;) {
-    const kept = await siteCaches(page);
-    if (kept.length === 1 && kept[0].name.endsWith(' ' + build) && kept[0].files === fileCount) return;
-    if (Date.now() > deadline) fail(`the site's cache is not build ${build} with ${fileCount} files alone: ${JSON.stringify(kept)}`);
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-}
-
-// The build's name and file list, as its worker has them.
-function workerBuild(site) {
-  const worker = fs.readFileSync(path.join(site, 'service_worker.js'), 'utf8');
-  const build = /const Build = '([0-9a-f]+)'/.exec(worker);
-  const files = /const Files = \[([^\]]*)\]/.exec(worker);
-  if (!build || !files) fail('service_worker.js names no build or no files');
-  return {build: build[1], fileCount: files[1].split(',').length};
-}
-
 // The network off, as far as the page can tell, and the server gone too.
 async function goOffline(page, server) {
   await page.setOfflineMode(true);
@@ -100,7 +74,7 @@ async function goOnline(page, server, port) {
   await page.setOfflineMode(false);
 }
 
-async function main() {
+runSuite('offline test', {}, async () => {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'swerve-offline-'));
   const site = path.join(work, 'site');
   fs.cpSync(builtSite, site, {recursive: true});
@@ -163,7 +137,4 @@ async function main() {
     await close();
     fs.rmSync(work, {recursive: true, force: true});
   }
-  console.log('offline test passed');
-}
-
-main().catch((error) => fail(error.stack || String(error)));
+});

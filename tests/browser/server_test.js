@@ -12,13 +12,10 @@ const net = require('net');
 const os = require('os');
 const path = require('path');
 
+const {fail, runSuite} = require('./harness.js');
+
 const server = path.join(__dirname, '..', '..', 'tools', 'serve_site.js');
 const Base = '/games/swerve/';
-
-function fail(message) {
-  console.error(`FAIL: ${message}`);
-  process.exit(1);
-}
 
 // A site folder beside a secret it must never serve, and links both ways.
 function makeFixture() {
@@ -135,7 +132,7 @@ async function checkRefusal(what, args, words) {
   console.log(`ok: ${what}: ${output.trim()}`);
 }
 
-async function main() {
+runSuite('development server test', {}, async () => {
   const {top, site} = makeFixture();
   try {
     await checkAnswers(site);
@@ -150,6 +147,4 @@ async function main() {
   } finally {
     fs.rmSync(top, {recursive: true, force: true});
   }
-}
-
-main().catch((error) => fail(error.stack || String(error)));
+});
