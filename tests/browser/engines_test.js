@@ -83,11 +83,14 @@ async function checkOffline({page, server}) {
   return 'a reload with the server gone plays from the cache';
 }
 
-// What puppeteer's offline mode cuts in Firefox: its BiDi command
-// (emulation.setNetworkConditions) takes the page's own requests off the
-// network, but not its service worker's, which still fetches from the
-// server on a reload (the page's files from the network, as online).
-async function checkOfflineModeInFirefox({page, server}) {
+// What puppeteer's offline mode cuts: the page's own requests, in both
+// engines that have it, but not its service worker's: the emulation
+// (CDP's Network.emulateNetworkConditions, BiDi's
+// emulation.setNetworkConditions) holds for the page alone, and on a
+// reload the worker still fetches the page's files from the server. So the
+// offline check stops the server instead, and offline_test.js does both.
+const OfflineModeCutsWorker = {chromium: false, firefox: false};
+async function checkOfflineMode({page, server, engine}) {
   await page.setOfflineMode(true);
   try {
     const seen = await page.evaluate(async () => {
@@ -98,11 +101,13 @@ async function checkOfflineModeInFirefox({page, server}) {
     if (seen.onLine || seen.fetched !== 'failed')
       fail(`in offline mode the page is online (${seen.onLine}) and its fetch ${seen.fetched}`);
     const requests = await requestsDuring(server, () => reloadAndPlay(page, 'a reload in offline mode'));
-    if (!requests.some((request) => request.endsWith('/swerve.wasm')))
-      fail('offline mode now cuts the service worker off too (a reload fetched ' +
-           `${requests.length ? requests.join(', ') : 'nothing'}): test the site offline by it, and say so`);
-    return `offline mode: the page is offline and its fetch fails, but on a reload its service worker ` +
-           `still fetched ${requests.length} files from the server; the offline check stops the server instead`;
+    const workerCut = requests.length === 0;
+    if (workerCut !== OfflineModeCutsWorker[engine])
+      fail(`offline mode ${workerCut ? 'now cuts' : 'no longer cuts'} the service worker off: on a reload it ` +
+           `fetched ${requests.length ? requests.join(', ') : 'nothing'}; say so in the table`);
+    return `the page's own fetch fails; on a reload the service worker ` +
+           (workerCut ? 'fetched nothing and the page played from its cache' :
+             `still fetched ${requests.length} files from the server`);
   } finally {
     await page.setOfflineMode(false);
   }
@@ -170,9 +175,7 @@ const Checks = [
    chromium: Yes, firefox: Yes, webkit: Yes},
   {name: 'the service worker gets ready', run: checkServiceWorker, chromium: Yes, firefox: Yes, webkit: Yes},
   {name: 'the site plays again offline', run: checkOffline, chromium: Yes, firefox: Yes, webkit: Yes},
-  {name: "puppeteer's offline mode", run: checkOfflineModeInFirefox,
-   chromium: 'offline_test.js: there it cuts the network, service worker included',
-   firefox: Yes,
+  {name: "what puppeteer's offline mode cuts", run: checkOfflineMode, chromium: Yes, firefox: Yes,
    webkit: 'WebDriver has no offline mode'},
   {name: 'touch', run: checkTouch,
    chromium: 'touch_test.js, with CDP touch points',
