@@ -100,8 +100,8 @@ function webKitPage(call) {
     async reload() { await call('POST', '/refresh', {}); },
     // Runs fn(...args) in the page and gives its result, a promise's once
     // it settles; an error thrown there is thrown here. The result comes
-    // back as JSON text of the page's own making: WebKit's serialiser at
-    // times answered "Could not parse script result" for plain objects.
+    // back as JSON text of the page's own making: given the plain object
+    // itself, WebKitWebDriver once answered "Could not parse script result".
     async evaluate(fn, ...args) {
       const script = `const done = arguments[arguments.length - 1];
         const args = Array.prototype.slice.call(arguments, 0, -1);
@@ -136,6 +136,26 @@ function webKitPage(call) {
   return page;
 }
 
+// WebKitWebDriver in a D-Bus session of its own, on a free port, once it
+// answers. The port is free when chosen; should another program take it
+// before the driver does, the driver ends, and another port is tried.
+async function startDriver(display) {
+  for (let attempt = 1; ; ++attempt) {
+    const port = await freePort();
+    const driver = {port, ...startGroup('dbus-run-session', ['--', driverPath, '--host=127.0.0.1', `--port=${port}`],
+                                       {stdio: ['ignore', 'pipe', 'pipe'], env: {...process.env, DISPLAY: display}})};
+    const deadline = Date.now() + StartMs;
+    for (;;) {
+      const status = await request(`http://127.0.0.1:${port}`, 'GET', '/status').catch(() => null);
+      if (status && status.ready) return driver;
+      if (driver.child.exitCode !== null || Date.now() > deadline) break;
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    driver.stop();
+    if (attempt === 3) throw new Error(`WebKitWebDriver did not start: ${driver.output()}`);
+  }
+}
+
 // Starts the X server, the D-Bus session, WebKitWebDriver and a session in
 // MiniBrowser. close() ends them all.
 async function startWebKit() {
@@ -150,17 +170,7 @@ async function startWebKit() {
     xvfb.stop();
   };
   try {
-    const port = await freePort();
-    driver = {port, ...startGroup('dbus-run-session', ['--', driverPath, '--host=127.0.0.1', `--port=${port}`],
-                                 {stdio: ['ignore', 'pipe', 'pipe'], env: {...process.env, DISPLAY: xvfb.display}})};
-    const deadline = Date.now() + StartMs;
-    for (;;) {
-      const status = await request(base(), 'GET', '/status').catch(() => null);
-      if (status && status.ready) break;
-      if (driver.child.exitCode !== null || Date.now() > deadline)
-        throw new Error(`WebKitWebDriver did not start: ${driver.output()}`);
-      await new Promise((resolve) => setTimeout(resolve, 50));
-    }
+    driver = await startDriver(xvfb.display);
     const created = await request(base(), 'POST', '/session', {capabilities: {alwaysMatch: {
       browserName: 'MiniBrowser',
       'webkitgtk:browserOptions': {binary: miniBrowserPath, args: ['--automation']},
