@@ -7,8 +7,10 @@
 #   install-deps.sh arm    the ARM cross compiler and qemu-arm
 #   install-deps.sh package  what building the Debian package needs
 #   install-deps.sh web    Emscripten, for the browser build
-#   install-deps.sh browser  Chromium and npm, for the browser test and
-#                          tools/web-bench.sh
+#   install-deps.sh browser  Chromium, Firefox ESR, WebKitGTK's WebDriver
+#                          and MiniBrowser (with Xvfb and D-Bus's session
+#                          runner, as MiniBrowser has no headless mode) and
+#                          npm, for the browser tests and tools/web-bench.sh
 #   install-deps.sh latency  Xvfb and xdotool (with its XTest library) for
 #                          tools/latency-bench.sh
 # Several may be given at once.
@@ -30,7 +32,8 @@ for group in "${@:-play}"; do
         web) packages+=(emscripten) ;;
         # A node from elsewhere (NodeSource's) brings its own npm, which
         # conflicts with Debian's.
-        browser) packages+=(chromium); command -v npm >/dev/null || packages+=(npm) ;;
+        browser) packages+=(chromium firefox-esr webkit2gtk-driver xvfb dbus-daemon)
+            command -v npm >/dev/null || packages+=(npm) ;;
         latency) packages+=(xvfb xdotool libxtst6 python3) ;;
         *) echo "install-deps.sh: no such group: $group" >&2; exit 2 ;;
     esac

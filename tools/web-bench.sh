@@ -35,8 +35,8 @@ desktop() {
     SWERVE_BENCH_FRAMES=$frames LD_PRELOAD=$out/flip_clock.so SDL_AUDIODRIVER=dummy "$@" ./build/swerve
 }
 for run in $(seq "$runs"); do
-    node tests/browser/bench.js build-web/site "$frames" | tee -a "$out/browser" | sed "s/^/browser $run: /"
-    node tests/browser/bench.js build-web/site "$frames" "$slowdown" | tee -a "$out/slow" |
+    node bench/browser/bench.js build-web/site "$frames" | tee -a "$out/browser" | sed "s/^/browser $run: /"
+    node bench/browser/bench.js build-web/site "$frames" "$slowdown" | tee -a "$out/slow" |
         sed "s/^/browser, CPU slowed ${slowdown}x $run: /"
     # In a window of the console's size (DESKTOP_SCALE=3 gives tools/play.sh's
     # window, which Xvfb scales in software at several ms a frame).

@@ -12,23 +12,13 @@
 const fs = require('fs');
 const path = require('path');
 const {
-  fail, startBrowser, openGame, serveDamagedSite, WaitMs, loadReferences, look, isGameOver, isPlay,
+  fail, runSuite, openGame, serveChangedSite, WaitMs, loadReferences, look, isGameOver, isPlay,
   waitFor, waitInPage, waitForPlay, framesPass, GameOverMeanwhile, retryAfterGameOver,
 } = require('./harness.js');
+const {checkFirstFrame, checkSteering, checkPause, waitForEnded, checkQuitAndRestart} = require('./checks.js');
 
 const [site, option, screenshotFile] = process.argv.slice(2);
 if (!site || (option && option !== '--screenshot')) fail('usage: node browser_test.js SITE [--screenshot FILE]');
-
-// A run's first frame, as the game presented it: white playfield, the
-// background around it, a player on the field.
-async function checkFirstFrame(page, run) {
-  await waitInPage(page, `run ${run + 1}'s first frame`, (n) => window.swerveProbe.firstFrames.length > n, run);
-  const first = await look(page, run);
-  if (first.white < 0.95) fail(`run ${run + 1}'s first frame: only ${(100 * first.white).toFixed(1)} % of the playfield is white`);
-  if (first.border < 0.99) fail(`run ${run + 1}'s first frame: only ${(100 * first.border).toFixed(1)} % of the border is the background picture`);
-  if (!first.player) fail(`run ${run + 1}'s first frame: no player on the playfield`);
-  return first;
-}
 
 async function checkPage(page) {
   const layout = await page.evaluate(() => {
@@ -60,31 +50,6 @@ async function checkPage(page) {
     const box = document.querySelector('#screen canvas').getBoundingClientRect();
     return box.width === 960 && box.height === 720;
   }), 5000);
-}
-
-// Holding an arrow moves the player along it; after the release is read it
-// stays put. An enemy may end the game meanwhile: start the next one and
-// try again.
-async function checkSteering(page) {
-  await retryAfterGameOver(page, 'steering', async () => {
-    const start = (await waitForPlay(page)).player;
-    const [key, step] = start.left < 110 ? ['ArrowRight', 1] : ['ArrowLeft', -1];
-    await page.keyboard.down(key);
-    const held = await waitFor(`the player to move with ${key} held`, async () => {
-      const seen = await look(page);
-      if (isGameOver(seen)) return seen;
-      return seen.player && (seen.player.left - start.left) * step >= 20 && seen;
-    });
-    await page.keyboard.up(key);
-    if (isGameOver(held)) return GameOverMeanwhile;
-    if (held.player.top !== start.top) fail(`${key} moved the player vertically: y ${start.top} -> ${held.player.top}`);
-
-    const released = (await framesPass(page, 3)) && await look(page);
-    const later = released && (await framesPass(page, 20)) && await look(page);
-    if (!later || isGameOver(later) || !released.player || !later.player) return GameOverMeanwhile;
-    if (later.player.left !== released.player.left || later.player.top !== released.player.top)
-      fail(`the player kept moving after ${key} was released: x ${released.player.left} -> ${later.player.left}`);
-  });
 }
 
 const canvasBox = (page) => page.evaluate(() => {
@@ -186,23 +151,6 @@ async function checkKeysAfterMouseSweep(page) {
     const frames = await framesUntilMoved(page,
         arrowAwayFromSide(page, start, `after ${events} mouse and touch events over the game, `));
     return frames ? {events, frames} : GameOverMeanwhile;
-  });
-}
-
-// P pauses within two frames, and no frame runs until P again.
-async function checkPause(page) {
-  await retryAfterGameOver(page, 'pausing', async () => {
-    await waitForPlay(page);
-    const presses = await page.evaluate(() => window.swerveProbe.keyFrames.length);
-    await page.keyboard.press('p');
-    const ranOn = await framesPass(page, 3);
-    if (isGameOver(await look(page))) return GameOverMeanwhile;
-    if (ranOn) fail('frames ran on after P');
-    const [pressedAt, pausedAt] = await page.evaluate((n) =>
-      [window.swerveProbe.keyFrames[n].frame, window.swerveProbe.frames], presses);
-    if (pausedAt > pressedAt + 2) fail(`P paused the game ${pausedAt - pressedAt} frames after it was pressed`);
-    await page.keyboard.press('p');
-    if (!(await framesPass(page, 5))) fail('P did not resume the game');
   });
 }
 
@@ -616,31 +564,6 @@ async function checkGameOver(page) {
   await waitForPlay(page);
   if (await page.evaluate(() => window.swerveProbe.firstFrames.length) !== runs)
     fail('Enter on the game-over screen started a new run of the page, not the next game');
-}
-
-async function waitForEnded(page) {
-  await waitInPage(page, 'the page to say the game has ended and offer a restart', () =>
-    !document.getElementById('restart').hidden && /ended/.test(document.getElementById('message').textContent));
-}
-
-// Escape ends the run and the page offers another, by Enter and by its
-// button; each restart is a new game from its first frame.
-async function checkQuitAndRestart(page) {
-  await waitForPlay(page);
-  const runs = await page.evaluate(() => window.swerveProbe.firstFrames.length);
-  await page.keyboard.press('Escape');
-  await waitForEnded(page);
-  if (await framesPass(page, 1)) fail('frames ran on after Escape');
-  await page.keyboard.press('ArrowDown'); // must not scroll the page either
-
-  await page.keyboard.press('Enter');
-  await checkFirstFrame(page, runs);
-  await waitForPlay(page);
-  await page.keyboard.press('Escape');
-  await waitForEnded(page);
-  await page.click('#restart');
-  await checkFirstFrame(page, runs + 1);
-  await waitForPlay(page);
 }
 
 // The end of a run keeps the game at its size and place, in a window where
@@ -1082,7 +1005,7 @@ const Failures = [
 ];
 async function checkFailures(browser, url) {
   for (const [name, {prepare = async () => {}, damage, fromFile}, words, absent] of Failures) {
-    const copy = damage ? await serveDamagedSite(site, ...damage) : null;
+    const copy = damage ? await serveChangedSite(site, ...damage) : null;
     try {
       const address = fromFile ? `file://${path.resolve(site)}/index.html` : copy ? copy.url : url;
       await checkFailureWords(browser, address, name, prepare, words, absent);
@@ -1118,7 +1041,7 @@ const PlayingOn = [
 ];
 async function checkPlayingOn(browser, url) {
   for (const [name, {prepare = async () => {}, damage, widget}, words] of PlayingOn) {
-    const copy = damage ? await serveDamagedSite(site, ...damage) : null;
+    const copy = damage ? await serveChangedSite(site, ...damage) : null;
     const address = copy ? copy.url : url;
     const context = await browser.createBrowserContext();
     try {
@@ -1150,7 +1073,7 @@ async function checkPlayingOn(browser, url) {
 // the page decodes them itself and the game plays as ever.
 async function checkWithoutPictureDecoder(browser) {
   for (const [damage, damaged] of Damages.filter(([damage]) => damage === 'missing' || damage.startsWith('an HTML'))) {
-    const copy = await serveDamagedSite(site, 'picture_decoder.js', damaged);
+    const copy = await serveChangedSite(site, 'picture_decoder.js', damaged);
     try {
       const page = await openGame(browser, copy.url);
       await page.goto(copy.url);
@@ -1170,7 +1093,7 @@ async function checkWithoutPictureDecoder(browser) {
 async function checkDamagedFiles(browser) {
   for (const file of ['swerve.js', 'swerve.wasm', 'swerve.data']) {
     for (const [damage, damaged, words = []] of Damages) {
-      const copy = await serveDamagedSite(site, file, damaged);
+      const copy = await serveChangedSite(site, file, damaged);
       try {
         await checkFailureWords(browser, copy.url, `${file} ${damage}`, async () => {},
                                 [file, 'tell whoever runs the site', ...words]);
@@ -1181,105 +1104,97 @@ async function checkDamagedFiles(browser) {
   }
 }
 
-async function main() {
-  const {browser, url, close} = await startBrowser(site);
-  try {
-    const page = await openGame(browser, url);
-    await page.evaluateOnNewDocument(fakeGamepad);
-    await page.evaluateOnNewDocument(spyOnKeyboardLock);
-    const requests = [];
-    page.on('request', (request) => { if (/^https?:/.test(request.url())) requests.push(request.url()); });
-    await page.goto(url);
-    await loadReferences(page);
+runSuite('browser test', {site}, async ({browser, url}) => {
+  const page = await openGame(browser, url);
+  await page.evaluateOnNewDocument(fakeGamepad);
+  await page.evaluateOnNewDocument(spyOnKeyboardLock);
+  const requests = [];
+  page.on('request', (request) => { if (/^https?:/.test(request.url())) requests.push(request.url()); });
+  await page.goto(url);
+  await loadReferences(page);
 
-    await checkFirstFrame(page, 0);
-    console.log('first frame: white playfield, background border, player');
-    const loaded = requests.length;
-    await checkPage(page);
-    console.log('page: title, 3x and 2x scale, pixelated, centred, keys line');
-    await checkSteering(page);
-    console.log('steering: a held arrow moves the player, its release stops it');
-    if (screenshotFile) {
-      const box = await page.evaluate(() => {
-        const top = document.querySelector('h1').getBoundingClientRect();
-        const bottom = document.getElementById('keys').getBoundingClientRect();
-        const screen = document.getElementById('screen').getBoundingClientRect();
-        return {x: screen.left - 16, y: top.top - 8, width: screen.width + 32, height: bottom.bottom - top.top + 16};
-      });
-      await page.screenshot({path: screenshotFile, clip: box});
-      console.log(`screenshot: ${screenshotFile}`);
-    }
-    const sweep = await checkKeysAfterMouseSweep(page);
-    console.log(`mouse: after ${sweep.events} mouse and touch events over the game, an arrow moved the player ` +
-                `in the ${sweep.frames === 1 ? 'first' : 'second'} frame after its press`);
-    await checkPause(page);
-    console.log('pause: P stops the frames, P again lets them run');
-    await checkKeypadWithoutNumLock(page);
-    console.log('keypad: with NumLock off (Home, PageUp, End, PageDown) its diagonals steer');
-    await checkPixelRatioChange(page);
-    console.log('scale: whole at 1.5, 1.25, 2 and 1 device pixels per CSS pixel, changed without a resize');
-    await checkPadButtonIgnored(page);
-    console.log("gamepad: the raw button 14 of a browser pad does not quit");
-    await checkPadSteering(page);
-    console.log('gamepad: the d-pad and the stick steer, with a dead zone');
-    await checkPauseWhenAway(page);
-    console.log('pause: a hidden tab or a lost keyboard pauses; P or Start resumes');
-    await checkGameOver(page);
-    console.log('game over: touching an enemy shows the picture, Alt+Enter does not start a new game, Enter does');
-    await checkQuitAndRestart(page);
-    console.log('quit: Escape ends the run; Enter and the button start it again');
-    await checkRunEndKeepsGameSize(page);
-    console.log('quit: in a 1280x860 window the game keeps its size and place at the end of a run, with the words and Play again over it');
-    await checkFullScreen(page);
-    console.log('full screen: F11 and Alt+Enter enter and leave it, at a whole scale, centred; X leaves it and ends the run');
-    await checkEscapeInFullScreen(page);
-    console.log('full screen: the page asks for Escape, and Escape there ends the run at once');
-    await checkPadQuitAndPlayAgain(page);
-    console.log("quit: the pad's Back ends the run; on the page after it, Start begins the next and the page says so");
-    await checkFirstKeysOfRun(page);
-    console.log('new runs: Escape 20 ms after Enter ends the run 10 times in 10; an arrow held across a restart is held');
-
-    const scrolling = await page.evaluate(() => window.swerveProbe.arrowKeys);
-    if (!scrolling.length || scrolling.some((prevented) => !prevented)) fail('an arrow key was left to scroll the page');
-    // Once the game plays, the browser fetches the manifest the page then
-    // links, and its icon, for the home screen; nothing else is fetched.
-    const forHomeScreen = /\/(swerve\.webmanifest|icons\/swerve-\d+\.png)$/;
-    const fetchedLater = requests.slice(loaded).filter((address) => !forHomeScreen.test(address));
-    if (fetchedLater.length) fail(`the page fetched again after it loaded: ${fetchedLater.join(', ')}`);
-    console.log('no scrolling by arrows, nothing of the game fetched after the page loaded');
-    await page.close();
-
-    await checkPadAppearingLater(browser, url);
-    console.log('gamepad: a pad the browser shows only later steers too');
-    await checkStickNeverHoldsKeysUp(browser, url);
-    console.log('gamepad: after a trembling stick, NaN axes and a circling stick, an arrow moves within two frames, Escape ends at once');
-    await checkPadWithoutStandardLayout(browser, url);
-    console.log('gamepad: a pad without the standard layout: its buttons do nothing, its first two axes steer');
-    await checkPadSlots(browser, url);
-    console.log('gamepad: the pad in use steers whatever its slot: alone in slot 1, shown late, the second of two');
-    await checkPadUnpluggedMidSteer(browser, url);
-    console.log('gamepad: unplugged while steering, it lets go; a key meanwhile and its return centred move nothing');
-    await checkWakeLock(browser, url);
-    console.log('wake lock: held while playing, let go on pause and at the end, taken again on resuming');
-    await checkHeldKeyAfterFocusLoss(browser, url);
-    console.log('keys: an arrow held while the page lost the keyboard steers again with its next repeat');
-    await checkEscapeNoteWithoutKeyboardLock(browser, url);
-    console.log('full screen: without the Keyboard Lock API the keys line says the first Escape leaves full screen');
-
-    await checkFailures(browser, url);
-    console.log(`failures: ${Failures.map(([name]) => name).join('; ')}: each said with the way out, ` +
-                'selectable on a touch screen');
-    await checkPlayingOn(browser, url);
-    console.log(`plays on: ${PlayingOn.map(([name]) => name).join('; ')}: the keys play, and the page says what is missing`);
-    await checkWithoutPictureDecoder(browser);
-    console.log('pictures: with picture_decoder.js missing or an HTML page, the page decodes them and the game plays');
-    await checkDamagedFiles(browser);
-    console.log('failures: swerve.js, swerve.wasm and swerve.data missing, cut short, empty, an HTML page or scrambled: ' +
-                'each named, with what to do, and the words stay');
-  } finally {
-    await close();
+  await checkFirstFrame(page, 0);
+  console.log('first frame: white playfield, background border, player');
+  const loaded = requests.length;
+  await checkPage(page);
+  console.log('page: title, 3x and 2x scale, pixelated, centred, keys line');
+  await checkSteering(page);
+  console.log('steering: a held arrow moves the player, its release stops it');
+  if (screenshotFile) {
+    const box = await page.evaluate(() => {
+      const top = document.querySelector('h1').getBoundingClientRect();
+      const bottom = document.getElementById('keys').getBoundingClientRect();
+      const screen = document.getElementById('screen').getBoundingClientRect();
+      return {x: screen.left - 16, y: top.top - 8, width: screen.width + 32, height: bottom.bottom - top.top + 16};
+    });
+    await page.screenshot({path: screenshotFile, clip: box});
+    console.log(`screenshot: ${screenshotFile}`);
   }
-  console.log('browser test passed');
-}
+  const sweep = await checkKeysAfterMouseSweep(page);
+  console.log(`mouse: after ${sweep.events} mouse and touch events over the game, an arrow moved the player ` +
+              `in the ${sweep.frames === 1 ? 'first' : 'second'} frame after its press`);
+  await checkPause(page);
+  console.log('pause: P stops the frames, P again lets them run');
+  await checkKeypadWithoutNumLock(page);
+  console.log('keypad: with NumLock off (Home, PageUp, End, PageDown) its diagonals steer');
+  await checkPixelRatioChange(page);
+  console.log('scale: whole at 1.5, 1.25, 2 and 1 device pixels per CSS pixel, changed without a resize');
+  await checkPadButtonIgnored(page);
+  console.log("gamepad: the raw button 14 of a browser pad does not quit");
+  await checkPadSteering(page);
+  console.log('gamepad: the d-pad and the stick steer, with a dead zone');
+  await checkPauseWhenAway(page);
+  console.log('pause: a hidden tab or a lost keyboard pauses; P or Start resumes');
+  await checkGameOver(page);
+  console.log('game over: touching an enemy shows the picture, Alt+Enter does not start a new game, Enter does');
+  await checkQuitAndRestart(page);
+  console.log('quit: Escape ends the run; Enter and the button start it again');
+  await checkRunEndKeepsGameSize(page);
+  console.log('quit: in a 1280x860 window the game keeps its size and place at the end of a run, with the words and Play again over it');
+  await checkFullScreen(page);
+  console.log('full screen: F11 and Alt+Enter enter and leave it, at a whole scale, centred; X leaves it and ends the run');
+  await checkEscapeInFullScreen(page);
+  console.log('full screen: the page asks for Escape, and Escape there ends the run at once');
+  await checkPadQuitAndPlayAgain(page);
+  console.log("quit: the pad's Back ends the run; on the page after it, Start begins the next and the page says so");
+  await checkFirstKeysOfRun(page);
+  console.log('new runs: Escape 20 ms after Enter ends the run 10 times in 10; an arrow held across a restart is held');
 
-main().catch((error) => fail(error.stack || String(error)));
+  const scrolling = await page.evaluate(() => window.swerveProbe.arrowKeys);
+  if (!scrolling.length || scrolling.some((prevented) => !prevented)) fail('an arrow key was left to scroll the page');
+  // Once the game plays, the browser fetches the manifest the page then
+  // links, and its icon, for the home screen; nothing else is fetched.
+  const forHomeScreen = /\/(swerve\.webmanifest|icons\/swerve-\d+\.png)$/;
+  const fetchedLater = requests.slice(loaded).filter((address) => !forHomeScreen.test(address));
+  if (fetchedLater.length) fail(`the page fetched again after it loaded: ${fetchedLater.join(', ')}`);
+  console.log('no scrolling by arrows, nothing of the game fetched after the page loaded');
+  await page.close();
+
+  await checkPadAppearingLater(browser, url);
+  console.log('gamepad: a pad the browser shows only later steers too');
+  await checkStickNeverHoldsKeysUp(browser, url);
+  console.log('gamepad: after a trembling stick, NaN axes and a circling stick, an arrow moves within two frames, Escape ends at once');
+  await checkPadWithoutStandardLayout(browser, url);
+  console.log('gamepad: a pad without the standard layout: its buttons do nothing, its first two axes steer');
+  await checkPadSlots(browser, url);
+  console.log('gamepad: the pad in use steers whatever its slot: alone in slot 1, shown late, the second of two');
+  await checkPadUnpluggedMidSteer(browser, url);
+  console.log('gamepad: unplugged while steering, it lets go; a key meanwhile and its return centred move nothing');
+  await checkWakeLock(browser, url);
+  console.log('wake lock: held while playing, let go on pause and at the end, taken again on resuming');
+  await checkHeldKeyAfterFocusLoss(browser, url);
+  console.log('keys: an arrow held while the page lost the keyboard steers again with its next repeat');
+  await checkEscapeNoteWithoutKeyboardLock(browser, url);
+  console.log('full screen: without the Keyboard Lock API the keys line says the first Escape leaves full screen');
+
+  await checkFailures(browser, url);
+  console.log(`failures: ${Failures.map(([name]) => name).join('; ')}: each said with the way out, ` +
+              'selectable on a touch screen');
+  await checkPlayingOn(browser, url);
+  console.log(`plays on: ${PlayingOn.map(([name]) => name).join('; ')}: the keys play, and the page says what is missing`);
+  await checkWithoutPictureDecoder(browser);
+  console.log('pictures: with picture_decoder.js missing or an HTML page, the page decodes them and the game plays');
+  await checkDamagedFiles(browser);
+  console.log('failures: swerve.js, swerve.wasm and swerve.data missing, cut short, empty, an HTML page or scrambled: ' +
+              'each named, with what to do, and the words stay');
+});

@@ -1,6 +1,8 @@
-// What the browser test and the browser benchmark share: Debian's Chromium
-// driven by puppeteer-core, the built site served on 127.0.0.1, a fixed
-// seed, and a probe that watches the game's canvas.
+// What the browser tests and the page's benchmarks (bench/browser) share:
+// the browsers (Debian's Chromium and Firefox ESR driven by puppeteer-core,
+// WebKitGTK by webkit.js), the built site served on 127.0.0.1, a fixed
+// seed, a probe that watches the game's canvas, and the runner every test
+// file runs its suite with.
 'use strict';
 const fs = require('fs');
 const os = require('os');
@@ -8,11 +10,22 @@ const path = require('path');
 const {serveSite} = require('../../tools/serve_site.js');
 
 const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
+const firefoxPath = process.env.FIREFOX || '/usr/bin/firefox-esr';
+const Engines = ['chromium', 'firefox', 'webkit'];
 
+// A check that found the page wrong: the runner reports its words alone.
+class TestFailure extends Error {}
 function fail(message) {
-  console.error(`FAIL: ${message}`);
-  process.exit(1);
+  throw new TestFailure(message);
 }
+
+function reportFailure(error, prefix = '') {
+  console.error(`${prefix}FAIL: ${error instanceof TestFailure ? error.message : error.stack || String(error)}`);
+}
+// A failure outside any suite (a wrong command line, a timer's check)
+// ends the process as one inside does.
+process.on('uncaughtException', (error) => { reportFailure(error); process.exit(1); });
+process.on('unhandledRejection', (error) => { reportFailure(error); process.exit(1); });
 
 function loadPuppeteer() {
   try {
@@ -22,18 +35,10 @@ function loadPuppeteer() {
   }
 }
 
-// Starts the server and the browser; close() stops both. The server is
-// there for tests that take the site off the network.
-async function startBrowser(site) {
-  if (!fs.existsSync(path.join(site, 'index.html')))
-    fail(`no site in ${site}: build it with \`bash tools/web.sh build\``);
+function launchChromium(puppeteer, profile) {
   if (!fs.existsSync(chromiumPath))
-    fail(`chromium is missing (${chromiumPath}): install Debian's chromium (tools/install-deps.sh web browser)`);
-  const puppeteer = loadPuppeteer();
-  // Under a folder of its own, as a player's host might put it.
-  const {server, url} = await serveSite(site, 0, '/games/swerve/');
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'swerve-chromium-'));
-  const browser = await puppeteer.launch({
+    fail(`chromium is missing (${chromiumPath}): install Debian's chromium (tools/install-deps.sh browser)`);
+  return puppeteer.launch({
     executablePath: chromiumPath,
     headless: true,
     args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
@@ -46,14 +51,115 @@ async function startBrowser(site) {
            '--disable-features=PreloadTopChromeWebUI,WebUIOmniboxPopup,WebUIOmniboxAimPopup,WebUIOmniboxFullPopup',
            `--user-data-dir=${profile}`],
   });
+}
+
+// Firefox over WebDriver BiDi (no geckodriver). Its BiDi has no touch
+// emulation for puppeteer's touch viewport (emulation.setTouchOverride),
+// so its testing preference gives the page the touch points a touch
+// screen reports; the pointer stays a mouse, as on a laptop with a touch
+// screen.
+function launchFirefox(puppeteer, profile) {
+  if (!fs.existsSync(firefoxPath))
+    fail(`firefox-esr is missing (${firefoxPath}): install Debian's firefox-esr (tools/install-deps.sh browser)`);
+  return puppeteer.launch({
+    browser: 'firefox',
+    executablePath: firefoxPath,
+    headless: true,
+    userDataDir: profile,
+    extraPrefsFirefox: {'dom.maxtouchpoints.testing.value': 5},
+  });
+}
+
+// The site in a copy with the probe in its page, run before the page's
+// own scripts: for WebKit's WebDriver, which cannot add a script to every
+// new document as puppeteer does; and for the engine test in all engines
+// alike. A service worker keeps the page as served, so the probe is there
+// offline too.
+function withProbeInPage(html) {
+  const page = html.toString();
+  if (!page.includes('</head>')) fail('index.html has no </head> to put the probe before');
+  return page.replace('</head>', `<script>(${canvasProbe})(${FixedNow});</script>\n</head>`);
+}
+
+// Starts the server and the engine's browser; close() stops both. The
+// server is there for tests that take the site off the network.
+// openPage() gives a page in a 1100x900 window: a new tab of a puppeteer
+// browser, or WebKit's one window. With probeInPage the site is served
+// from a copy whose page runs the probe itself.
+async function startBrowser(site, {engine = 'chromium', probeInPage = false} = {}) {
+  if (!fs.existsSync(path.join(site, 'index.html')))
+    fail(`no site in ${site}: build it with \`bash tools/web.sh build\``);
+  if (!Engines.includes(engine)) fail(`no such engine: ${engine} (${Engines.join(', ')})`);
+  // Under a folder of its own, as a player's host might put it.
+  const served = probeInPage ? await serveChangedSite(site, 'index.html', withProbeInPage)
+    : {...await serveSite(site, 0, '/games/swerve/'), close() { this.server.close(); }};
+  const {server, url} = served;
+  if (engine === 'webkit') {
+    const {startWebKit} = require('./webkit.js');
+    const webkit = await startWebKit().catch((error) => { served.close(); throw error; });
+    return {
+      engine, browser: null, url, server, version: `WebKitGTK ${webkit.version}`,
+      async openPage() {
+        await webkit.page.setViewport({width: 1100, height: 900});
+        return webkit.page;
+      },
+      async close() {
+        await webkit.close();
+        served.close();
+      },
+    };
+  }
+  const puppeteer = loadPuppeteer();
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), `swerve-${engine}-`));
+  const browser = await (engine === 'firefox' ? launchFirefox : launchChromium)(puppeteer, profile)
+    .catch((error) => { served.close(); throw error; });
   return {
-    browser, url, server,
+    engine, browser, url, server, version: await browser.version(),
+    async openPage() {
+      const page = await browser.newPage();
+      await page.setViewport({width: 1100, height: 900});
+      page.on('pageerror', (error) => console.error(`page error (${engine}): ${error.message}`));
+      return page;
+    },
     async close() {
       await browser.close();
-      server.close();
+      served.close();
       fs.rmSync(profile, {recursive: true, force: true});
     },
   };
+}
+
+// The runner every browser test file runs its suite with. With a site, it
+// runs suite(session) once per engine named, side by side, each with a
+// server and a browser of its own (startBrowser; the session adds log(),
+// whose lines name the engine when there are several), and closes both
+// after it whatever happened; without one, suite() starts what it needs
+// itself. Says what passed and what failed, and ends the process: status
+// 1 when anything failed.
+async function runSuite(name, {site = null, engines = ['chromium'], probeInPage = false} = {}, suite) {
+  const several = engines.length > 1;
+  const results = await Promise.all((site ? engines : [null]).map(async (engine) => {
+    const prefix = several ? `[${engine}] ` : '';
+    const log = (line) => console.log(prefix + line);
+    const started = Date.now();
+    let session = null;
+    try {
+      if (site) {
+        session = await startBrowser(site, {engine, probeInPage});
+        if (engine !== 'chromium') log(`${session.version}`);
+      }
+      await suite({...session, log});
+      log(`${name}${engine && engine !== 'chromium' ? ` in ${engine}` : ''} passed ` +
+          `(${((Date.now() - started) / 1000).toFixed(0)} s)`);
+      return true;
+    } catch (error) {
+      reportFailure(error, prefix);
+      return false;
+    } finally {
+      if (session) await session.close().catch((error) => reportFailure(error, `${prefix}closing the browser: `));
+    }
+  }));
+  process.exit(results.every(Boolean) ? 0 : 1);
 }
 
 // The seed: the game seeds rand() from the clock once at start-up.
@@ -163,20 +269,21 @@ async function openBareGame(browser, url, {width = 1100, height = 900, slowdown 
   };
 }
 
-// A copy of the site with one file damaged, served under the same path as
-// the site: damage(bytes) gives the file's new content, or null to leave
+// A copy of the site with one file changed, served under the same path as
+// the site: change(bytes) gives the file's new content, or null to leave
 // the file out. close() stops the server and removes the copy.
-async function serveDamagedSite(site, file, damage) {
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'swerve-damaged-'));
+async function serveChangedSite(site, file, change) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'swerve-changed-'));
   fs.cpSync(site, folder, {recursive: true});
-  const content = damage(fs.readFileSync(path.join(folder, file)));
+  const content = change(fs.readFileSync(path.join(folder, file)));
   if (content === null) fs.rmSync(path.join(folder, file));
   else fs.writeFileSync(path.join(folder, file), content);
   const {server, url} = await serveSite(folder, 0, '/games/swerve/');
   return {
-    url,
+    url, server,
     close() {
       server.close();
+      server.closeAllConnections();
       fs.rmSync(folder, {recursive: true, force: true});
     },
   };
@@ -363,7 +470,7 @@ function gameRenderer(browser) {
 }
 
 module.exports = {
-  fail, startBrowser, openGame, openBareGame, serveDamagedSite, FixedNow, canvasProbe, WaitMs,
+  fail, TestFailure, Engines, runSuite, startBrowser, openGame, openBareGame, serveChangedSite, FixedNow, canvasProbe, WaitMs,
   loadReferences, lookAt, look, isGameOver, isPlay, waitFor, waitInPage, waitForPlay, framesPass,
   GameOverMeanwhile, retryAfterGameOver, gameRenderer, rendererMemory,
 };

@@ -18,7 +18,8 @@ const fs = require('fs');
 const http = require('http');
 const os = require('os');
 const path = require('path');
-const {fail, startBrowser, openGame} = require('./harness.js');
+const {fail, runSuite, startBrowser, openGame} = require('./harness.js');
+const {workerBuild, siteCaches, cacheProblem, waitForCache} = require('./checks.js');
 
 const [builtSite] = process.argv.slice(2);
 if (!builtSite) fail('usage: node offline_test.js SITE');
@@ -66,55 +67,6 @@ async function checkHomeScreen(page) {
   const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
   if (installabilityErrors.length) fail(`not installable: ${JSON.stringify(installabilityErrors)}`);
   await cdp.detach();
-}
-
-// The site's build caches (named after its address; not the cache of the
-// pages' records) and, for each, the SHA-256 of every file it holds, by
-// the file's path in the site.
-function siteCaches(page) {
-  return page.evaluate(async () => {
-    const hex = (sum) => Array.from(new Uint8Array(sum), (byte) => byte.toString(16).padStart(2, '0')).join('');
-    const names = (await caches.keys()).filter((name) => name.startsWith('swerve ') && !name.endsWith(' pages'));
-    return Promise.all(names.map(async (name) => {
-      const cache = await caches.open(name), files = {};
-      const scope = name.split(' ')[1];
-      for (const request of await cache.keys())
-        files[request.url.slice(scope.length)] = hex(await crypto.subtle.digest('SHA-256', await (await cache.match(request)).arrayBuffer()));
-      return {name, files};
-    }));
-  });
-}
-
-// Whether the caches are the build's alone, every file as the build has it;
-// what they are otherwise.
-function cacheProblem(kept, {build, files}) {
-  if (kept.length === 1 && kept[0].name.endsWith(' ' + build) &&
-      JSON.stringify(Object.entries(kept[0].files).sort()) === JSON.stringify(Object.entries(files).sort()))
-    return null;
-  return `the site's cache is not build ${build} alone with its ${Object.keys(files).length} files: ` +
-      JSON.stringify(kept.map(({name, files: held}) => ({name, files: Object.keys(held).length,
-                                                         wrong: Object.keys(held).filter((file) => held[file] !== files[file])})));
-}
-
-async function waitForCache(page, expected) {
-  const deadline = Date.now() + WaitMs;
-  for (;;) {
-    const problem = cacheProblem(await siteCaches(page), expected);
-    if (!problem) return;
-    if (Date.now() > deadline) fail(problem);
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-}
-
-// The build's name and files with their SHA-256, as its worker has them.
-function workerBuild(site) {
-  const worker = fs.readFileSync(path.join(site, 'service_worker.js'), 'utf8');
-  const build = /const Build = '([0-9a-f]+)'/.exec(worker);
-  const files = /const Files = \{([^}]*)\}/.exec(worker);
-  if (!build || !files) fail('service_worker.js names no build or no files');
-  const sums = Object.fromEntries([...files[1].matchAll(/'([^']+)': '([0-9a-f]{64})'/g)].map((match) => match.slice(1)));
-  if (!sums['index.html'] || sums['./']) fail(`service_worker.js lists ${Object.keys(sums).join(', ')}`);
-  return {build: build[1], files: sums};
 }
 
 // Writes the worker of a changed copy of a site again, by the build's own step.
@@ -323,7 +275,7 @@ async function waitFor(what, check) {
   }
 }
 
-async function main() {
+runSuite('offline test', {}, async () => {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'swerve-offline-'));
   const site = copySite(work, 'site');
   const {browser, url, server, close} = await startBrowser(site);
@@ -418,7 +370,4 @@ async function main() {
     await close();
     fs.rmSync(work, {recursive: true, force: true});
   }
-  console.log('offline test passed');
-}
-
-main().catch((error) => fail(error.stack || String(error)));
+});

@@ -13,14 +13,11 @@ const net = require('net');
 const os = require('os');
 const path = require('path');
 
+const {fail, runSuite} = require('./harness.js');
+
 const server = path.join(__dirname, '..', '..', 'tools', 'serve_site.js');
 const {serveSite} = require(server);
 const Base = '/games/swerve/';
-
-function fail(message) {
-  console.error(`FAIL: ${message}`);
-  process.exit(1);
-}
 
 // A site folder beside a secret it must never serve, and links both ways.
 function makeFixture() {
@@ -170,7 +167,7 @@ async function checkAcceptErrors(site) {
   console.log('ok: after two accept errors (EMFILE) the server says them and serves on');
 }
 
-async function main() {
+runSuite('development server test', {}, async () => {
   const {top, site} = makeFixture();
   try {
     await checkAnswers(site);
@@ -187,6 +184,4 @@ async function main() {
   } finally {
     fs.rmSync(top, {recursive: true, force: true});
   }
-}
-
-main().catch((error) => fail(error.stack || String(error)));
+});

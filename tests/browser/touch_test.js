@@ -8,7 +8,7 @@
 'use strict';
 const path = require('path');
 const {
-  fail, startBrowser, openGame, loadReferences, look, isGameOver, waitFor, waitInPage, waitForPlay, framesPass,
+  fail, runSuite, openGame, loadReferences, look, isGameOver, waitFor, waitInPage, waitForPlay, framesPass,
   gameRenderer, rendererMemory,
 } = require('./harness.js');
 
@@ -617,7 +617,7 @@ async function endAndPlayAgain(page, finger) {
 // the page with the listeners and nodes it had, and its renderer with
 // about the memory it had: a run that left its pictures or canvases behind
 // would add about 1 MB each; the browser's own caches settling add a few.
-// (tests/browser/runs_memory.js is the longer benchmark.)
+// (bench/browser/runs_memory.js is the longer benchmark.)
 const MaxRunsGrowthMb = 8;
 async function checkRunsLeaveNothing(page, finger, cdp, renderer) {
   const counters = async () => {
@@ -693,46 +693,38 @@ function summarise(shownIn) {
          `presented ${median} ms after the touch (median), ${worst} ms at worst`;
 }
 
-async function main() {
-  const {browser, url, close} = await startBrowser(site);
-  try {
-    await checkLayouts(browser, url);
-    console.log(`layout: ${Screens.length} screens from 320x568 to 1024x1366, upright and turned, at ${Ratios.join(' and ')} device px per CSS px: ` +
-                'the page within the screen, the game at the largest whole scale, nothing cut off or covered, the controls clear of the sides; no controls on a desktop');
+runSuite('touch test', {site}, async ({browser, url}) => {
+  await checkLayouts(browser, url);
+  console.log(`layout: ${Screens.length} screens from 320x568 to 1024x1366, upright and turned, at ${Ratios.join(' and ')} device px per CSS px: ` +
+              'the page within the screen, the game at the largest whole scale, nothing cut off or covered, the controls clear of the sides; no controls on a desktop');
 
-    const page = await openDevice(browser, url, phone);
-    const cdp = await page.createCDPSession();
-    const finger = fingers(cdp);
-    const shownIn = await checkEightDirections(page, finger);
-    console.log(`steering: all eight directions by touch; ${summarise(shownIn)}`);
-    await checkSlide(page, finger);
-    console.log('steering: a slide over the pad changes direction with no frame standing still');
-    await checkLettingGo(page, finger);
-    console.log('steering: a cancelled touch and a lost focus let go');
-    await checkWaysToSteer(page, finger);
-    console.log('steering: a thumb sliding onto the pad from the game, one past the rim, a second finger after the first lifts');
-    await checkTwoFingers(page, finger);
-    console.log('two fingers: Pause pressed while steering pauses, and steering goes on after');
-    await checkNoZoomOrScroll(page, finger, cdp);
-    console.log('no zoom or scroll from double taps and swipes over the game and the controls');
-    await checkGameOverByTouch(page, finger);
-    console.log('game over by touch; Next game starts the next game');
-    await checkButtonsByTouch(page, finger);
-    console.log('Pause and resume, End and Play again, by touch');
-    checkTouchesClaimed(await page.evaluate(() => window.swerveProbe.touchStarts));
-    console.log('every touch on the pad, the key buttons and the game was claimed as it started');
-    const uncancellable = await checkTouchAfterFullScreen(page, finger);
-    console.log(`after full screen and back, a touch on the pad steers in the first two frames ` +
-                `(${uncancellable} touches came as ones that cannot be cancelled)`);
-    const {before, after} = await checkRunsLeaveNothing(page, finger, cdp, gameRenderer(browser));
-    console.log(`runs: 20 more left ${after.jsEventListeners} listeners (${before.jsEventListeners} before), ` +
-                `${after.nodes} nodes (${before.nodes} before) and the renderer's own memory at ` +
-                `${after.ownMb.toFixed(1)} MB (${before.ownMb.toFixed(1)} MB before)`);
-    await page.close();
-  } finally {
-    await close();
-  }
-  console.log('touch test passed');
-}
-
-main().catch((error) => fail(error.stack || String(error)));
+  const page = await openDevice(browser, url, phone);
+  const cdp = await page.createCDPSession();
+  const finger = fingers(cdp);
+  const shownIn = await checkEightDirections(page, finger);
+  console.log(`steering: all eight directions by touch; ${summarise(shownIn)}`);
+  await checkSlide(page, finger);
+  console.log('steering: a slide over the pad changes direction with no frame standing still');
+  await checkLettingGo(page, finger);
+  console.log('steering: a cancelled touch and a lost focus let go');
+  await checkWaysToSteer(page, finger);
+  console.log('steering: a thumb sliding onto the pad from the game, one past the rim, a second finger after the first lifts');
+  await checkTwoFingers(page, finger);
+  console.log('two fingers: Pause pressed while steering pauses, and steering goes on after');
+  await checkNoZoomOrScroll(page, finger, cdp);
+  console.log('no zoom or scroll from double taps and swipes over the game and the controls');
+  await checkGameOverByTouch(page, finger);
+  console.log('game over by touch; Next game starts the next game');
+  await checkButtonsByTouch(page, finger);
+  console.log('Pause and resume, End and Play again, by touch');
+  checkTouchesClaimed(await page.evaluate(() => window.swerveProbe.touchStarts));
+  console.log('every touch on the pad, the key buttons and the game was claimed as it started');
+  const uncancellable = await checkTouchAfterFullScreen(page, finger);
+  console.log(`after full screen and back, a touch on the pad steers in the first two frames ` +
+              `(${uncancellable} touches came as ones that cannot be cancelled)`);
+  const {before, after} = await checkRunsLeaveNothing(page, finger, cdp, gameRenderer(browser));
+  console.log(`runs: 20 more left ${after.jsEventListeners} listeners (${before.jsEventListeners} before), ` +
+              `${after.nodes} nodes (${before.nodes} before) and the renderer's own memory at ` +
+              `${after.ownMb.toFixed(1)} MB (${before.ownMb.toFixed(1)} MB before)`);
+  await page.close();
+});

@@ -10,7 +10,7 @@ const fs = require('fs');
 const http = require('http');
 const os = require('os');
 const path = require('path');
-const {fail, startBrowser, openGame} = require('./harness.js');
+const {fail, runSuite, startBrowser, openGame} = require('./harness.js');
 
 const [zipFile] = process.argv.slice(2);
 if (!zipFile) fail('usage: node zip_test.js ZIP-FILE');
@@ -109,7 +109,7 @@ async function checkInIframe(folder) {
   }
 }
 
-async function main() {
+runSuite('zip test', {}, async () => {
   if (!fs.existsSync(zipFile)) fail(`no zip at ${zipFile}: make it with \`bash tools/web.sh zip\``);
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'swerve-zip-'));
   try {
@@ -118,7 +118,4 @@ async function main() {
   } finally {
     fs.rmSync(work, {recursive: true, force: true});
   }
-  console.log('zip test passed');
-}
-
-main().catch((error) => fail(error.stack || String(error)));
+});

@@ -6,12 +6,12 @@
 // a listener, or more than 10 MB to the renderer's own memory: what the
 // page has taken, not the pages of Chromium's code that it reads in from
 // its program file as code runs for the first time (printed apart).
-//   node runs_memory.js SITE-FOLDER [RUNS]
+//   node bench/browser/runs_memory.js SITE-FOLDER [RUNS]
 'use strict';
-const {fail, startBrowser, openGame, waitInPage, gameRenderer, rendererMemory} = require('./harness.js');
+const {fail, startBrowser, openGame, waitInPage, gameRenderer, rendererMemory} = require('../../tests/browser/harness.js');
 
 const [site, runsArgument] = process.argv.slice(2);
-if (!site) fail('usage: node runs_memory.js SITE [RUNS]');
+if (!site) fail('usage: node bench/browser/runs_memory.js SITE [RUNS]');
 const runs = Number(runsArgument || 50);
 const MaxGrowthMb = 10;
 

@@ -2,16 +2,16 @@
 // machine is: Chromium's performance trace of a first visit, summed over
 // the page's main thread as CPU time (not wall time) from navigation to the
 // first frame, and per frame over the 300 frames after the 100th.
-//   node startup_cpu.js SITE-FOLDER [SLOWDOWN [RUNS]]
+//   node bench/browser/startup_cpu.js SITE-FOLDER [SLOWDOWN [RUNS]]
 'use strict';
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const {fail, startBrowser, openGame} = require('./harness.js');
+const {fail, startBrowser, openGame} = require('../../tests/browser/harness.js');
 
 const [site, slowdownArgument = '1', runsArgument = '3'] = process.argv.slice(2);
 const slowdown = Number(slowdownArgument), runs = Number(runsArgument);
-if (!site || !(slowdown >= 1) || !(runs >= 1)) fail('usage: node startup_cpu.js SITE [SLOWDOWN [RUNS]]');
+if (!site || !(slowdown >= 1) || !(runs >= 1)) fail('usage: node bench/browser/startup_cpu.js SITE [SLOWDOWN [RUNS]]');
 
 async function measure() {
   const {browser, url, close} = await startBrowser(site);
