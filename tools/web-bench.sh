@@ -5,15 +5,19 @@
 # frames per second of both, their ratio (medians), the browser's rate from
 # its hundredth frame on (past compiling and warming up), the time from navigation
 # to the browser's first frame, and the site's size; then the browser
-# again with its CPU slowed SLOWDOWN times (4 unless set; 4 stands for a
-# mid-range phone), against the same desktop figures. A measurement, not a
-# test: the machine's load moves the figures.
+# again with its CPU slowed by each factor in SLOWDOWNS ("4 6" unless set:
+# 4 stands for a mid-range phone, 6 for a low-end one, as Chromium's own
+# tools call them), against the same desktop figures and against the
+# browser's own unslowed rate. A measurement, not a test: the machine's
+# load moves the figures.
 #   bash tools/web-bench.sh [FRAMES]
+#   SLOWDOWNS="6" RUNS=5 bash tools/web-bench.sh 1000
 set -euo pipefail
 cd "$(dirname "$0")/.."
 frames=${1:-1000}
 runs=${RUNS:-3}
-slowdown=${SLOWDOWN:-4}
+# SLOWDOWN, its old name, still gives a single factor.
+slowdowns=${SLOWDOWNS:-${SLOWDOWN:-4 6}}
 
 bash tools/install-deps.sh play web browser test
 bash tools/web.sh build >/dev/null
@@ -36,8 +40,10 @@ desktop() {
 }
 for run in $(seq "$runs"); do
     node bench/browser/bench.js build-web/site "$frames" | tee -a "$out/browser" | sed "s/^/browser $run: /"
-    node bench/browser/bench.js build-web/site "$frames" "$slowdown" | tee -a "$out/slow" |
-        sed "s/^/browser, CPU slowed ${slowdown}x $run: /"
+    for slowdown in $slowdowns; do
+        node bench/browser/bench.js build-web/site "$frames" "$slowdown" | tee -a "$out/slow$slowdown" |
+            sed "s/^/browser, CPU slowed ${slowdown}x $run: /"
+    done
     # In a window of the console's size (DESKTOP_SCALE=3 gives tools/play.sh's
     # window, which Xvfb scales in software at several ms a frame).
     desktop env SDL12COMPAT_WINDOW_SCALING="${DESKTOP_SCALE:-1}" SDL12COMPAT_SCALE_METHOD=nearest \
@@ -51,16 +57,23 @@ fps() { median '[0-9.]* frames per second' <"$out/$1"; }
 bytes=$(du -sb build-web/site | cut -f1)
 echo
 echo "median of $runs runs of $frames frames:"
-for browser in browser slow; do
+for browser in browser $(printf 'slow%s ' $slowdowns); do
+    label=browser
+    [ "$browser" != browser ] && label="browser, CPU slowed ${browser#slow}x"
     for reference in desktop bare; do
-        awk -v b="$(fps $browser)" -v d="$(fps $reference)" -v name="$reference" \
-            -v label="$([ $browser = slow ] && echo "browser, CPU slowed ${slowdown}x" || echo browser)" 'BEGIN {
+        awk -v b="$(fps $browser)" -v d="$(fps $reference)" -v name="$reference" -v label="$label" 'BEGIN {
             printf "%s %.2f fps, %s %.2f fps, browser / desktop %.3f\n", label, b,
                 name == "bare" ? "desktop without a display" : "desktop under Xvfb", d, b / d }'
     done
 done
 later() { grep -o 'to [0-9]*: [0-9.]* fps' | sed 's/^to [0-9]*: //' | median '[0-9.]* fps'; }
-echo "from the hundredth frame on: browser $(later <"$out/browser") fps; CPU slowed ${slowdown}x: $(later <"$out/slow") fps"
-echo "first frame in the browser: $(median '[0-9]* ms after' <"$out/browser") ms after navigation;" \
-     "CPU slowed ${slowdown}x: $(median '[0-9]* ms after' <"$out/slow") ms"
+first() { median '[0-9]* ms after' <"$out/$1"; }
+echo "from the hundredth frame on: browser $(later <"$out/browser") fps"
+echo "first frame in the browser: $(first browser) ms after navigation"
+for slowdown in $slowdowns; do
+    awk -v s="$(fps slow$slowdown)" -v b="$(fps browser)" -v n="$slowdown" -v later="$(later <"$out/slow$slowdown")" \
+        -v first="$(first slow$slowdown)" 'BEGIN {
+        printf "CPU slowed %sx: first frame %s ms after navigation; %.2f fps, %.3f of the unslowed browser; " \
+               "from the hundredth frame on %s fps\n", n, first, s, s / b, later }'
+done
 echo "site: $bytes bytes ($(cd build-web/site && echo *))"
