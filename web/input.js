@@ -6,7 +6,7 @@
 //                       toggleFullScreen(), layoutChanged()})
 //   swerveInput.beginRun() -> the run (its keyboardListeningElement for
 //       the game's SDL); swerveInput.endRun(); swerveInput.isCurrent(run)
-// The pads reach the game through their own view (web/pads.js).
+// The pads reach the game through their own view (web/pads.js.in).
 var swerveInput = (function () {
   'use strict';
 
