@@ -6,6 +6,11 @@
 (function () {
   'use strict';
 
+  // Without one of the modules it needs, the page starts nothing: the
+  // fall-back in index.html names the file that did not run.
+  if (!window.swerveMessages || !window.swerveLoading || !window.swervePads || !window.swerveInput ||
+      !window.swerveWakeLock) return;
+
   var GameWidth = 320, GameHeight = 240, DefaultScale = 3;
   // How long the first run plays before the page keeps the site offline:
   // the game's first frames come first (web/offline.js).

@@ -8,7 +8,7 @@
 //   node frame_profile.js SITE-FOLDER [SLOWDOWN [start|frames [RUNS]]]
 'use strict';
 const path = require('path');
-const {fail, startBrowser, canvasProbe, FixedNow} = require('../../tests/browser/harness.js');
+const {fail, startBrowser, openBareGame} = require('../../tests/browser/harness.js');
 
 const [site, slowdownArgument = '6', phase = 'frames', runsArgument = '1'] = process.argv.slice(2);
 const slowdown = Number(slowdownArgument), runs = Number(runsArgument);
@@ -27,29 +27,21 @@ function selfTimes(profile, totals) {
 async function profileOnce(totals) {
   const {browser, url, close} = await startBrowser(site);
   try {
-    const top = await browser.target().createCDPSession();
-    const {targetId} = await top.send('Target.createTarget', {url: 'about:blank'});
-    const {sessionId} = await top.send('Target.attachToTarget', {targetId, flatten: true});
-    const page = top.connection().session(sessionId);
-    await page.send('Page.enable');
-    await page.send('Page.addScriptToEvaluateOnNewDocument', {source: `(${canvasProbe})(${FixedNow})`});
-    await page.send('Emulation.setDeviceMetricsOverride', {width: 1100, height: 900, deviceScaleFactor: 1, mobile: false});
-    if (slowdown > 1) await page.send('Emulation.setCPUThrottlingRate', {rate: slowdown});
-    await page.send('Profiler.enable');
-    await page.send('Profiler.setSamplingInterval', {interval: 100});
-    const frames = async () => (await page.send('Runtime.evaluate', {
-      expression: 'window.swerveProbe ? swerveProbe.frames : 0', returnByValue: true})).result.value;
+    const game = await openBareGame(browser, url, {slowdown, beforeNavigating: async (page) => {
+      await page.send('Profiler.enable');
+      await page.send('Profiler.setSamplingInterval', {interval: 100});
+      if (phase === 'start') await page.send('Profiler.start');
+    }});
+    const page = game.session;
+    const frames = () => game.evaluate('window.swerveProbe ? swerveProbe.frames : 0');
     const framesPass = async (count) => {
       while (await frames() < count) await new Promise((resolve) => setTimeout(resolve, 200));
     };
     if (phase === 'start') {
-      await page.send('Profiler.start');
-      await page.send('Page.navigate', {url});
       await framesPass(1);
       selfTimes((await page.send('Profiler.stop')).profile, totals);
       return 1;
     }
-    await page.send('Page.navigate', {url});
     await framesPass(101);
     const from = await frames();
     await page.send('Profiler.start');

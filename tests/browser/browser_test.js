@@ -1002,6 +1002,7 @@ const Failures = [
   ['messages.js cut short', {damage: ['messages.js', (bytes) => bytes.subarray(0, bytes.length >> 1)]},
    ['messages.js', 'did not load, or does not work', 'tell whoever runs the site']],
   ['loading.js missing', {damage: ['loading.js', () => null]}, ['loading.js', 'tell whoever runs the site']],
+  ['pads.js missing', {damage: ['pads.js', () => null]}, ['pads.js', 'tell whoever runs the site']],
 ];
 async function checkFailures(browser, url) {
   for (const [name, {prepare = async () => {}, damage, fromFile}, words, absent] of Failures) {

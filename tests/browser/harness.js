@@ -240,7 +240,10 @@ async function openGame(browser, url, {width = 1100, height = 900, serviceWorker
 // waits, which at 4x slowed the first frame by about 50 ms. Here the page
 // runs only the probe; evaluate(expression) reads a value from it. As a
 // first visit: service workers are allowed.
-async function openBareGame(browser, url, {width = 1100, height = 900, slowdown = 1} = {}) {
+// beforeNavigating(session), if given, runs on the tab's CDP session just
+// before it goes to the page (to start a profiler, say); the session is
+// handed back too.
+async function openBareGame(browser, url, {width = 1100, height = 900, slowdown = 1, beforeNavigating} = {}) {
   const top = await browser.target().createCDPSession();
   const {targetId} = await top.send('Target.createTarget', {url: 'about:blank'});
   const {sessionId} = await top.send('Target.attachToTarget', {targetId, flatten: true});
@@ -249,8 +252,10 @@ async function openBareGame(browser, url, {width = 1100, height = 900, slowdown 
   await page.send('Page.addScriptToEvaluateOnNewDocument', {source: `(${canvasProbe})(${FixedNow})`});
   await page.send('Emulation.setDeviceMetricsOverride', {width, height, deviceScaleFactor: 1, mobile: false});
   if (slowdown > 1) await page.send('Emulation.setCPUThrottlingRate', {rate: slowdown});
+  if (beforeNavigating) await beforeNavigating(page);
   await page.send('Page.navigate', {url});
   return {
+    session: page,
     async evaluate(expression) {
       const {result, exceptionDetails} = await page.send('Runtime.evaluate', {expression, returnByValue: true});
       if (exceptionDetails) throw new Error(`${expression}: ${exceptionDetails.text}`);
