@@ -38,10 +38,10 @@ async function checkEndAndNext({page}) {
 
 // The page registers its service worker once the game plays: it becomes
 // active, controls the page and keeps the build's files.
-async function checkServiceWorker({page}) {
+async function checkServiceWorker({page, folder}) {
   await waitInPage(page, 'the service worker to control the page', () =>
     navigator.serviceWorker && navigator.serviceWorker.controller !== null);
-  const expected = workerBuild(site);
+  const expected = workerBuild(folder);
   await waitForCache(page, expected);
   return `controls the page, build ${expected.build}'s ${Object.keys(expected.files).length} files kept, each as the build has it`;
 }

@@ -4,6 +4,7 @@
 // seed, a probe that watches the game's canvas, and the runner every test
 // file runs its suite with.
 'use strict';
+const {execFileSync} = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
@@ -74,7 +75,8 @@ function launchFirefox(puppeteer, profile) {
 // own scripts: for WebKit's WebDriver, which cannot add a script to every
 // new document as puppeteer does; and for the engine test in all engines
 // alike. A service worker keeps the page as served, so the probe is there
-// offline too.
+// offline too: the copy is a build of its own, its worker written again for
+// the changed page, as the worker keeps only files with the build's sums.
 function withProbeInPage(html) {
   const page = html.toString();
   if (!page.includes('</head>')) fail('index.html has no </head> to put the probe before');
@@ -91,14 +93,14 @@ async function startBrowser(site, {engine = 'chromium', probeInPage = false} = {
     fail(`no site in ${site}: build it with \`bash tools/web.sh build\``);
   if (!Engines.includes(engine)) fail(`no such engine: ${engine} (${Engines.join(', ')})`);
   // Under a folder of its own, as a player's host might put it.
-  const served = probeInPage ? await serveChangedSite(site, 'index.html', withProbeInPage)
-    : {...await serveSite(site, 0, '/games/swerve/'), close() { this.server.close(); }};
-  const {server, url} = served;
+  const served = probeInPage ? await serveChangedSite(site, 'index.html', withProbeInPage, {newBuild: true})
+    : {...await serveSite(site, 0, '/games/swerve/'), folder: site, close() { this.server.close(); }};
+  const {server, url, folder} = served;
   if (engine === 'webkit') {
     const {startWebKit} = require('./webkit.js');
     const webkit = await startWebKit().catch((error) => { served.close(); throw error; });
     return {
-      engine, browser: null, url, server, version: `WebKitGTK ${webkit.version}`,
+      engine, browser: null, url, server, folder, version: `WebKitGTK ${webkit.version}`,
       async openPage() {
         await webkit.page.setViewport({width: 1100, height: 900});
         return webkit.page;
@@ -114,7 +116,7 @@ async function startBrowser(site, {engine = 'chromium', probeInPage = false} = {
   const browser = await (engine === 'firefox' ? launchFirefox : launchChromium)(puppeteer, profile)
     .catch((error) => { served.close(); throw error; });
   return {
-    engine, browser, url, server, version: await browser.version(),
+    engine, browser, url, server, folder, version: await browser.version(),
     async openPage() {
       const page = await browser.newPage();
       await page.setViewport({width: 1100, height: 900});
@@ -277,21 +279,30 @@ async function openBareGame(browser, url, {width = 1100, height = 900, slowdown 
 // A copy of the site with one file changed, served under the same path as
 // the site: change(bytes) gives the file's new content, or null to leave
 // the file out. close() stops the server and removes the copy.
-async function serveChangedSite(site, file, change) {
+async function serveChangedSite(site, file, change, {newBuild = false} = {}) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'swerve-changed-'));
   fs.cpSync(site, folder, {recursive: true});
   const content = change(fs.readFileSync(path.join(folder, file)));
   if (content === null) fs.rmSync(path.join(folder, file));
   else fs.writeFileSync(path.join(folder, file), content);
+  if (newBuild) writeWorker(folder);
   const {server, url} = await serveSite(folder, 0, '/games/swerve/');
   return {
-    url, server,
+    url, server, folder,
     close() {
       server.close();
       server.closeAllConnections();
       fs.rmSync(folder, {recursive: true, force: true});
     },
   };
+}
+
+// Writes the service worker of a changed copy of a site again, by the
+// build's own step: the copy is then a build of its own.
+function writeWorker(site) {
+  const top = path.join(__dirname, '..', '..');
+  execFileSync('cmake', [`-DSITE_DIR=${site}`, `-DTEMPLATE=${path.join(top, 'web', 'service_worker.js.in')}`,
+                         '-P', path.join(top, 'cmake', 'SwerveServiceWorker.cmake')]);
 }
 
 // Reading the game back from the page, and waiting on it.
@@ -475,7 +486,7 @@ function gameRenderer(browser) {
 }
 
 module.exports = {
-  fail, TestFailure, Engines, runSuite, startBrowser, openGame, openBareGame, serveChangedSite, FixedNow, canvasProbe, WaitMs,
+  fail, TestFailure, Engines, runSuite, startBrowser, openGame, openBareGame, serveChangedSite, writeWorker, FixedNow, canvasProbe, WaitMs,
   loadReferences, lookAt, look, isGameOver, isPlay, waitFor, waitInPage, waitForPlay, framesPass,
   GameOverMeanwhile, retryAfterGameOver, gameRenderer, rendererMemory,
 };

@@ -18,7 +18,7 @@ const fs = require('fs');
 const http = require('http');
 const os = require('os');
 const path = require('path');
-const {fail, runSuite, startBrowser, openGame} = require('./harness.js');
+const {fail, runSuite, startBrowser, openGame, writeWorker} = require('./harness.js');
 const {workerBuild, siteCaches, cacheProblem, waitForCache} = require('./checks.js');
 
 const [builtSite] = process.argv.slice(2);
@@ -67,12 +67,6 @@ async function checkHomeScreen(page) {
   const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
   if (installabilityErrors.length) fail(`not installable: ${JSON.stringify(installabilityErrors)}`);
   await cdp.detach();
-}
-
-// Writes the worker of a changed copy of a site again, by the build's own step.
-function writeWorker(site) {
-  execFileSync('cmake', [`-DSITE_DIR=${site}`, `-DTEMPLATE=${path.join(top, 'web', 'service_worker.js.in')}`,
-                         '-P', path.join(top, 'cmake', 'SwerveServiceWorker.cmake')]);
 }
 
 // A new build of a copy of the site: its page and script change.
