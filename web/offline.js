@@ -1,8 +1,8 @@
 // Keeps the site for playing without a network and offers it for the home
-// screen, once the game plays (page.js calls swerveOffline.keepSite a
-// second into the first run): registers the service worker
+// screen, once the game has played (page.js calls swerveOffline.keepSite
+// when the game first waits for the player): registers the service worker
 // (service_worker.js, written by the build) and links the web app manifest.
-// Neither then competes with the game's own start-up: on a slow phone
+// Neither then competes with the game's start or its play: on a slow phone
 // fetching and storing the site's files took a fifth of the time to the
 // first frame, and a browser that finds a manifest fetches and decodes its
 // icon on the page's main thread at once. Where there is no service worker

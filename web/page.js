@@ -12,9 +12,6 @@
       !window.swerveWakeLock) return;
 
   var GameWidth = 320, GameHeight = 240, DefaultScale = 3;
-  // How long the first run plays before the page keeps the site offline:
-  // the game's first frames come first (web/offline.js).
-  var KeepSiteAfterMs = 1000;
   var stage = document.getElementById('stage'); // the game and the words over it
   var screen = document.getElementById('screen');
   var message = document.getElementById('message');
@@ -36,7 +33,10 @@
       message.appendChild(small);
     }
     message.className = failure ? 'failure' : '';
-    fitScreen();
+    // Only a failure's words take room from the game (below it); the rest
+    // show over it. Fitting lays the page out again, several times over,
+    // which on a slow phone was a good part of a run's start.
+    if (failure) fitScreen();
   }
 
   // The first failure is the one to act on: nothing said later replaces
@@ -61,7 +61,7 @@
     else fail(words.couldNotLoad, describe(error));
   }
 
-  // Words that stay under the game while it plays: a part of the page that
+  // Words that stay over the game while it plays: a part of the page that
   // did not load (touch.js, offline.js), which the game plays without.
   var standing = {text: '', detail: ''}, partsMissing = {};
   function sayPartMissing(file) {
@@ -131,7 +131,9 @@
       Array.prototype.forEach.call(optional, function (line, index) { line.hidden = index < count; });
     }
     var best = 0, givenUp = 0;
-    for (var count = 0; count <= optional.length; ++count) {
+    // Each try lays the page out again: stop once the game is as large as
+    // it may be.
+    for (var count = 0; count <= optional.length && best < most; ++count) {
       giveUp(count);
       var scale = scaleInColumn(most);
       if (scale > best) { best = scale; givenUp = count; }
@@ -230,6 +232,23 @@
     return true;
   }
 
+  // ---- Keeping the site offline ----
+
+  // Once the game has played, the site is kept for playing offline
+  // (web/offline.js) at the first moment the game waits for the player:
+  // paused, on the game-over screen, at the end of a run, or in a hidden
+  // tab. Fetching and storing the site's files and reading its manifest
+  // hold the page's frames back: on a slow phone they cost the game a
+  // tenth of a second of play when they came a second into the first run.
+  // A first run that never waits keeps it after KeepSiteAfterMs of play.
+  var KeepSiteAfterMs = 20000;
+  var played = false, keepSiteTimer = null;
+  function keepSite() {
+    if (!played || !window.swerveOffline) return;
+    clearTimeout(keepSiteTimer);
+    window.swerveOffline.keepSite(); // once; later calls do nothing
+  }
+
   // ---- Runs ----
 
   // What runs pass on, so that they do not add up in memory
@@ -280,12 +299,14 @@
         onGameEnded: function () { ended(run); },
         onScreenMaySleep: function (maySleep) {
           if (state === 'running' && swerveInput.isCurrent(run)) swerveWakeLock.keepAwake(!maySleep);
+          if (maySleep) keepSite(); // paused, or the game-over screen
         },
       }).then(function () {
         // The promise settles once the game's start returns, that is when
         // it sleeps before its first frame.
-        if (window.swerveOffline) setTimeout(window.swerveOffline.keepSite, KeepSiteAfterMs);
-        else sayPartMissing('offline.js');
+        played = true;
+        if (!window.swerveOffline) sayPartMissing('offline.js');
+        else if (keepSiteTimer === null) keepSiteTimer = setTimeout(keepSite, KeepSiteAfterMs);
       }, function (error) {
         fail(words.couldNotStart, describe(error));
       });
@@ -296,6 +317,7 @@
 
   function ended(run) {
     if (state !== 'running' || !swerveInput.isCurrent(run)) return;
+    keepSite();
     state = 'ended';
     swerveInput.endRun();
     swerveWakeLock.keepAwake(false);
@@ -335,6 +357,7 @@
   window.addEventListener('orientationchange', fitScreen);
   if (window.visualViewport) window.visualViewport.addEventListener('resize', fitScreen);
   document.addEventListener('fullscreenchange', onFullScreenChange);
+  document.addEventListener('visibilitychange', function () { if (document.hidden) keepSite(); });
   window.addEventListener('error', onPageError);
   sayHowEscapeWorksInFullScreen();
   watchPixelRatio();

@@ -36,7 +36,8 @@ async function checkEndAndNext({page}) {
   if (said) fail(`the next run plays, yet the page says "${said}"`);
 }
 
-// The page registers its service worker once the game plays: it becomes
+// The page registers its service worker once the game has waited for the
+// player (the pause and the end of a run in the checks before): it becomes
 // active, controls the page and keeps the build's files.
 async function checkServiceWorker({page, folder}) {
   await waitInPage(page, 'the service worker to control the page', () =>

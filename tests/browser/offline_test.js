@@ -51,6 +51,26 @@ async function checkPlays(page, when) {
   if (!seen.white || seen.failure) fail(`${when}: the game is not in play (${JSON.stringify(seen)})`);
 }
 
+// The page keeps the site once the game waits for the player for the
+// first time: here, paused.
+async function pauseToKeepSite(page) {
+  await page.keyboard.press('p');
+}
+
+// Not while the first run plays: nothing is registered or linked before the
+// game first waits. Then the pause keeps it, well before the first run's
+// own deadline for it (20 s of play).
+async function checkKeptOnlyOnceTheGameWaits(page, expected) {
+  await waitInPage(page, 'two seconds of play', () => window.swerveProbe.frames > 200);
+  const early = await page.evaluate(() => navigator.serviceWorker.getRegistration().then((registration) => ({
+    registered: Boolean(registration),
+    manifest: Boolean(document.querySelector('link[rel=manifest]')),
+  })));
+  if (early.registered || early.manifest) fail(`while the first run plays: ${JSON.stringify(early)}`);
+  await pauseToKeepSite(page);
+  await waitForCache(page, expected, 10000);
+}
+
 // Once the game plays, the page offers the site for the home screen: the
 // browser reads its manifest without errors and finds it installable
 // (manifest, icons, a service worker that answers while offline).
@@ -194,6 +214,7 @@ async function checkOddHosts(browser, work) {
     const page = await openGame(context, byName.url, {serviceWorker: true});
     await page.goto(byName.url + 'index.html');
     await checkPlays(page, 'on a host that serves files only by name');
+    await pauseToKeepSite(page);
     await waitForCache(page, workerBuild(path.join(work, 'by-name')));
     byName.rules.offline = true;
     await page.setOfflineMode(true);
@@ -247,6 +268,7 @@ async function checkOddHosts(browser, work) {
     const page = await openGame(context, safari.url, {serviceWorker: true});
     await page.goto(safari.url);
     await checkPlays(page, 'on the first visit, with no resultingClientId');
+    await pauseToKeepSite(page);
     await waitForCache(page, workerBuild(site));
     await checkFileFailures(page, safari, 'with no resultingClientId');
     safari.rules.offline = true;
@@ -287,9 +309,9 @@ runSuite('offline test', {}, async () => {
     const workers = await watchWorkers(page);
     await page.goto(url);
     await checkPlays(page, 'on the first visit');
-    await waitForCache(page, first);
-    console.log(`first visit: the game plays and its ${Object.keys(first.files).length} files are kept, ` +
-                `each as build ${first.build} has it`);
+    await checkKeptOnlyOnceTheGameWaits(page, first);
+    console.log(`first visit: the game plays and, once paused, its ${Object.keys(first.files).length} files are ` +
+                `kept, each as build ${first.build} has it`);
     await checkHomeScreen(page);
     await waitInPage(page, 'the page to ask for lasting storage', () => window.persistAsked === 1);
     console.log('home screen: the manifest is linked once the game plays, read without errors; installable; ' +
