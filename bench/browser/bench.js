@@ -3,11 +3,12 @@
 // given), and of those from the hundredth on, with nobody at the keys. SLOWDOWN (1 unless given) slows the
 // page's CPU that many times (CDP Emulation.setCPUThrottlingRate; 4 stands
 // for a mid-range phone). The page runs nothing of the test while it starts
-// (tests/browser/harness.js, openBareGame). tools/web-bench.sh runs it beside the desktop
-// game.
+// (tests/browser/harness.js, openBareGame), and starts once the machine is
+// quiet (quiet.js). tools/web-bench.sh runs it beside the desktop game.
 //   node bench/browser/bench.js SITE-FOLDER [FRAMES [SLOWDOWN]]
 'use strict';
 const {fail, startBrowser, openBareGame} = require('../../tests/browser/harness.js');
+const {waitForQuietMachine} = require('./quiet.js');
 
 const [site, framesArgument = '1000', slowdownArgument = '1'] = process.argv.slice(2);
 const frames = Number(framesArgument);
@@ -16,6 +17,7 @@ if (!site || !(frames > 0 && frames < 2000) || !(slowdown >= 1))
   fail('usage: node bench/browser/bench.js SITE [FRAMES below 2000 [SLOWDOWN]]');
 
 async function main() {
+  await waitForQuietMachine();
   const {browser, url, close} = await startBrowser(site);
   try {
     const page = await openBareGame(browser, url, {slowdown});
