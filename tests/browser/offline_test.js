@@ -214,8 +214,9 @@ async function checkOddHosts(browser, work) {
     const page = await openGame(context, byName.url, {serviceWorker: true});
     await page.goto(byName.url + 'index.html');
     await checkPlays(page, 'on a host that serves files only by name');
-    await pauseToKeepSite(page);
-    await waitForCache(page, workerBuild(path.join(work, 'by-name')));
+    // Nothing pressed: a first run that never waits keeps the site after
+    // 20 s of play (or at its game-over screen, if a hit comes first).
+    await waitForCache(page, workerBuild(path.join(work, 'by-name')), 40000);
     byName.rules.offline = true;
     await page.setOfflineMode(true);
     await page.reload();
@@ -226,7 +227,7 @@ async function checkOddHosts(browser, work) {
     byName.rules = {byNameOnly: true};
     await page.goto(byName.url);
     await checkPlays(page, "online, at the folder's address the host answers 404");
-    console.log("files only by name: the site is kept after one visit, plays offline, and its folder's address plays " +
+    console.log("files only by name: the site is kept after one visit (20 s of play), plays offline, and its folder's address plays " +
                 'from the cache, offline and where the host answers it 404');
 
     await checkFileFailures(page, byName, 'online');
@@ -268,14 +269,15 @@ async function checkOddHosts(browser, work) {
     const page = await openGame(context, safari.url, {serviceWorker: true});
     await page.goto(safari.url);
     await checkPlays(page, 'on the first visit, with no resultingClientId');
-    await pauseToKeepSite(page);
+    await page.keyboard.press('Escape'); // the end of a run keeps the site
     await waitForCache(page, workerBuild(site));
     await checkFileFailures(page, safari, 'with no resultingClientId');
     safari.rules.offline = true;
     await page.setOfflineMode(true);
     await page.reload();
     await checkPlays(page, 'offline, with no resultingClientId');
-    console.log('no resultingClientId (Safari before 16): one file failing and offline, the page plays from the cache');
+    console.log('no resultingClientId (Safari before 16): kept at the end of the first run; one file failing and ' +
+                'offline, the page plays from the cache');
     await page.close();
   } finally {
     await context.close();
