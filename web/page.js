@@ -34,8 +34,8 @@
     }
     message.className = failure ? 'failure' : '';
     // Only a failure's words take room from the game (below it); the rest
-    // show over it. Fitting lays the page out again, several times over,
-    // which on a slow phone was a good part of a run's start.
+    // show over it and need no fitting, which lays the page out again for
+    // each line it may give up.
     if (failure) fitScreen();
   }
 
