@@ -34,6 +34,14 @@ g++ -std=c++17 -O2 -Wall -Wextra -Werror -shared -fPIC $(pkg-config --cflags sdl
     bench/flip_clock.cpp -o "$out/flip_clock.so" -ldl
 echo "== $(date -u '+%Y-%m-%d %H:%M UTC'), $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "== $(chromium --version 2>/dev/null | head -n 1); emcc $(emcc --version 2>/dev/null | head -n 1 | grep -o '[0-9]*\.[0-9]*\.[0-9]*' | head -n 1)"
+# The machine's own speed, before and after: a shared machine's processor
+# can run a good deal slower for minutes at a time, and every figure below
+# with it.
+speed() {
+    echo "== $1: a fixed JavaScript loop took $(node -e 'const t = Date.now(); let x = 0;
+for (let i = 0; i < 3e8; i++) x += i % 7; process.stdout.write(String(Date.now() - t + x * 0))') ms"
+}
+speed before
 # The desktop game, ended by the preloaded clock after the frames.
 desktop() {
     SWERVE_BENCH_FRAMES=$frames LD_PRELOAD=$out/flip_clock.so SDL_AUDIODRIVER=dummy "$@" ./build/swerve
@@ -77,3 +85,4 @@ for slowdown in $slowdowns; do
                "from the hundredth frame on %s fps\n", n, first, s, s / b, later }'
 done
 echo "site: $bytes bytes ($(cd build-web/site && echo *))"
+speed after
