@@ -285,6 +285,18 @@ async function recentre(page, finger, pad) {
   return !isGameOver(seen) && !isGameOver(await look(page));
 }
 
+// Up to five tries, each on a game in play with the player steered near
+// the middle, since an enemy may end any of them: tryOnce(attempt) says
+// whether its try got through. Fails with `failure` when none did.
+async function onCentredGames(page, finger, pad, failure, tryOnce) {
+  for (let attempt = 1; attempt <= 5; ++attempt) {
+    await nextGameByTouch(page, finger);
+    await waitForPlay(page);
+    if (await recentre(page, finger, pad) && await tryOnce(attempt)) return;
+  }
+  fail(failure);
+}
+
 // A finger put on each sector moves the player that way in the first or
 // second frame after the touch, and on while it stays; lifted, the player
 // stops. Returns the frame (1 or 2) each touch showed in, and how long
@@ -294,11 +306,7 @@ async function checkEightDirections(page, finger) {
   const shownIn = [];
   for (let sector = 0; sector < 8; ++sector) {
     const {name, dx, dy} = Sectors[sector];
-    let done = false;
-    for (let attempt = 1; attempt <= 5 && !done; ++attempt) {
-      await nextGameByTouch(page, finger);
-      await waitForPlay(page);
-      if (!(await recentre(page, finger, pad))) continue;
+    await onCentredGames(page, finger, pad, `every attempt to steer ${name} by touch ended in a game over`, async (attempt) => {
       const traced = await traceTouch(page, () => finger.press(1, sectorPoint(pad, sector, 0.6, (attempt - 3) * 0.12)));
       const held = traced.played && await waitFor(`the player to move ${name}`, async () => {
         const seen = await look(page);
@@ -307,7 +315,7 @@ async function checkEightDirections(page, finger) {
         return to && Math.max(Math.abs(to.x - from.x), Math.abs(to.y - from.y)) >= 12 && seen;
       });
       await finger.lift(1);
-      if (!traced.played || isGameOver(held)) continue;
+      if (!traced.played || isGameOver(held)) return false;
       const from = playerAt(traced.seen[0]), to = playerAt(held);
       if (sign(to.x - from.x) !== dx || sign(to.y - from.y) !== dy)
         fail(`a touch on the pad's ${name} sector moved the player from ${JSON.stringify(from)} to ${JSON.stringify(to)}`);
@@ -318,9 +326,8 @@ async function checkEightDirections(page, finger) {
       const shownAt = frameTimes[traced.touchedAt.frame + frame]; // the next frame's start: it was presented
       shownIn.push({frame, ms: shownAt !== undefined ? shownAt - traced.touchedAt.at : null});
       await checkStops(page, `the finger lifted from the ${name} sector`);
-      done = true;
-    }
-    if (!done) fail(`every attempt to steer ${name} by touch ended in a game over`);
+      return true;
+    });
   }
   return shownIn;
 }
@@ -343,12 +350,9 @@ async function checkStops(page, what) {
 async function checkSlide(page, finger) {
   const pad = await padOf(page);
   const path = [0, 1, 2, 4]; // right, up-right, up, left
-  for (let attempt = 1; attempt <= 5; ++attempt) {
-    await nextGameByTouch(page, finger);
-    await waitForPlay(page);
-    if (!(await recentre(page, finger, pad))) continue;
+  await onCentredGames(page, finger, pad, 'every slide over the pad ended in a game over', async () => {
     await finger.press(1, sectorPoint(pad, path[0]));
-    if (!(await framesPass(page, 3))) { await finger.lift(1); continue; }
+    if (!(await framesPass(page, 3))) { await finger.lift(1); return false; }
     const start = await page.evaluate(() => { window.swerveProbe.trail = []; return window.swerveProbe.frames; });
     for (const sector of path.slice(1)) {
       await finger.move(1, sectorPoint(pad, sector));
@@ -359,7 +363,7 @@ async function checkSlide(page, finger) {
     const trail = [];
     for (let frame = start; frame <= end && frame < start + 100; ++frame) trail.push(await look(page, {trail: frame}));
     await page.evaluate(() => { window.swerveProbe.trail = null; });
-    if (trail.length < 13 || trail.some((frame) => !frame || isGameOver(frame) || !frame.player)) continue;
+    if (trail.length < 13 || trail.some((frame) => !frame || isGameOver(frame) || !frame.player)) return false;
     for (let i = 1; i < trail.length; ++i) {
       const a = playerAt(trail[i - 1]), b = playerAt(trail[i]);
       if (a.x === b.x && a.y === b.y)
@@ -368,9 +372,8 @@ async function checkSlide(page, finger) {
     const last = playerAt(trail[trail.length - 1]), before = playerAt(trail[trail.length - 2]);
     if (!(last.x < before.x && last.y === before.y)) fail('after the slide to the left sector the player does not move left');
     await checkStops(page, 'the finger lifted after a slide');
-    return;
-  }
-  fail('every slide over the pad ended in a game over');
+    return true;
+  });
 }
 
 // Steering stops when the touch is cancelled, and when the page loses the
@@ -433,16 +436,12 @@ async function checkWaysToSteer(page, finger) {
   });
   for (const [what, act, sector] of WaysToSteer) {
     const {name, dx, dy} = Sectors[sector];
-    let done = false;
-    for (let attempt = 1; attempt <= 5 && !done; ++attempt) {
-      await nextGameByTouch(page, finger);
-      await waitForPlay(page);
-      if (!(await recentre(page, finger, pad))) continue;
+    await onCentredGames(page, finger, pad, `every attempt at ${what} ended in a game over`, async () => {
       await act(finger, pad, game);
       // The game takes one key a frame: the change of arrows settles first.
       const ran = await framesPass(page, 3);
       const start = await look(page);
-      if (!ran || isGameOver(start) || !start.player) { await finger.cancel(); continue; }
+      if (!ran || isGameOver(start) || !start.player) { await finger.cancel(); return false; }
       const from = playerAt(start);
       const moved = await waitFor(`${what} to move the player`, async () => {
         const seen = await look(page);
@@ -451,14 +450,13 @@ async function checkWaysToSteer(page, finger) {
         return to && Math.max(Math.abs(to.x - from.x), Math.abs(to.y - from.y)) >= 12 && seen;
       });
       await finger.cancel();
-      if (isGameOver(moved)) continue;
+      if (isGameOver(moved)) return false;
       const to = playerAt(moved);
       if (sign(to.x - from.x) !== dx || sign(to.y - from.y) !== dy)
         fail(`${what} moved the player from ${JSON.stringify(from)} to ${JSON.stringify(to)}, not ${name}`);
       await checkStops(page, `${what} was lifted`);
-      done = true;
-    }
-    if (!done) fail(`every attempt at ${what} ended in a game over`);
+      return true;
+    });
   }
 }
 
@@ -654,19 +652,15 @@ async function checkTouchAfterFullScreen(page, finger) {
   await full(false);
   const pad = await padOf(page);
   const before = await page.evaluate(() => window.swerveProbe.touchStarts.length);
-  for (let attempt = 1; ; ++attempt) {
-    if (attempt > 5) fail('every attempt at steering after full screen ended in a game over');
-    await nextGameByTouch(page, finger);
-    await waitForPlay(page);
-    if (!(await recentre(page, finger, pad))) continue;
+  await onCentredGames(page, finger, pad, 'every attempt at steering after full screen ended in a game over', async () => {
     const traced = await traceTouch(page, () => finger.press(1, sectorPoint(pad, 0)));
     await finger.lift(1);
-    if (!traced.played) continue;
+    if (!traced.played) return false;
     const [first, ...next] = traced.seen.map(playerAt);
     if (!next.some((at) => at.x > first.x))
       fail('after full screen, a touch on the pad did not move the player in the first two frames after it');
-    break;
-  }
+    return true;
+  });
   const touches = (await page.evaluate(() => window.swerveProbe.touchStarts)).slice(before);
   const unclaimed = touches.filter((touch) => touch.on === 'steer' && touch.cancelable && !touch.claimed);
   if (unclaimed.length) fail(`after full screen, ${unclaimed.length} touches on the pad could be cancelled but were not claimed`);
