@@ -2,7 +2,7 @@
 // doing, why the game cannot start or stopped, and what to do about it.
 // Each failure says what a player (or whoever runs the site) can act on;
 // the technical detail goes beside it, smaller. (One sentence is not here:
-// index.html's own, for when this file or loading.js did not run.)
+// index.html's own, for when neither page.js nor this file could run.)
 var swerveMessages = (function () {
   'use strict';
 

@@ -2,14 +2,12 @@
 // window, hands it the keys and the pads (web/input.js) and the touch
 // controls (web/touch.js), and starts a fresh run of it whenever the player
 // asks for one. Whatever stops the game is said in words a player can act
-// on (web/messages.js), and stays said.
+// on (web/messages.js), and stays said. The site serves it after the
+// modules it needs, joined into one page.js by the build
+// (src/platform/web/CMakeLists.txt); should page.js not run, the fall-back
+// in index.html says so.
 (function () {
   'use strict';
-
-  // Without one of the modules it needs, the page starts nothing: the
-  // fall-back in index.html names the file that did not run.
-  if (!window.swerveMessages || !window.swerveLoading || !window.swervePads || !window.swerveInput ||
-      !window.swerveWakeLock) return;
 
   var GameWidth = 320, GameHeight = 240, DefaultScale = 3;
   var stage = document.getElementById('stage'); // the game and the words over it
@@ -76,7 +74,7 @@
   // The game's own scripts (and its code): an error from one of them stops
   // the game. Any other script's (a host's widget, a browser extension's)
   // is left to the browser's console, and the game plays on.
-  var OwnScripts = ['swerve.js', 'swerve.wasm', 'page.js', 'input.js', 'touch.js', 'loading.js', 'messages.js', 'offline.js'];
+  var OwnScripts = ['swerve.js', 'swerve.wasm', 'page.js', 'touch.js', 'offline.js'];
   function isOwnError(event) {
     if (typeof WebAssembly === 'object' && event.error instanceof WebAssembly.RuntimeError) return true;
     if (!event.filename) return false;

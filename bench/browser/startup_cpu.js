@@ -29,8 +29,9 @@ async function measure() {
       return {first: window.swerveProbe.firstFrames[0].at, from: times[100], to: times[400]};
     });
     const events = JSON.parse(fs.readFileSync(traceFile, 'utf8')).traceEvents;
-    // The page's main thread is the one that ran page.js.
-    const main = events.find((e) => e.name === 'EvaluateScript' && JSON.stringify(e.args).includes('page.js'));
+    // The page's main thread is the one that ran the site's scripts.
+    const main = events.find((e) => e.name === 'EvaluateScript' && e.args && e.args.data &&
+                                    String(e.args.data.url).startsWith(url));
     const navigation = events.find((e) => e.name === 'navigationStart' && e.args && e.args.data &&
                                           String(e.args.data.documentLoaderURL).startsWith(url));
     // The thread's outermost slices: its tasks, and the promise callbacks

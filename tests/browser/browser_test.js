@@ -973,6 +973,7 @@ const NotFoundPage = '<!doctype html>\n<html><head><title>Page not found</title>
 // A single-page host's answer for any address it has no file for.
 const SinglePageFallback = {status: 200, contentType: 'text/html',
                             headers: {'X-Content-Type-Options': 'nosniff'}, body: NotFoundPage};
+const NotFound = {status: 404, contentType: 'text/html', body: NotFoundPage};
 const Damages = [
   ['missing', () => null],
   ['cut short', (bytes) => bytes.subarray(0, Math.floor(bytes.length / 2))],
@@ -998,11 +999,9 @@ const Failures = [
                                body: fs.readFileSync(path.join(site, 'index.html'))}})},
    ['security policy', 'WebAssembly', 'script-src', 'tell whoever runs the site'], ['damaged', 'connection']],
   ['page.js missing', {damage: ['page.js', () => null]}, ['page.js', 'missing', 'tell whoever runs the site'], ['Loading']],
-  ['input.js empty', {damage: ['input.js', () => '']}, ['input.js', 'damaged', 'tell whoever runs the site']],
-  ['messages.js cut short', {damage: ['messages.js', (bytes) => bytes.subarray(0, bytes.length >> 1)]},
-   ['messages.js', 'did not load, or does not work', 'tell whoever runs the site']],
-  ['loading.js missing', {damage: ['loading.js', () => null]}, ['loading.js', 'tell whoever runs the site']],
-  ['pads.js missing', {damage: ['pads.js', () => null]}, ['pads.js', 'tell whoever runs the site']],
+  // With neither page.js nor the words for it: index.html's own sentence.
+  ['page.js and messages.js missing', {prepare: hostAnswers({'page.js': NotFound, 'messages.js': NotFound})},
+   ['page.js', 'did not load, or does not work', 'tell whoever runs the site'], ['Loading']],
 ];
 async function checkFailures(browser, url) {
   for (const [name, {prepare = async () => {}, damage, fromFile}, words, absent] of Failures) {
@@ -1089,10 +1088,10 @@ async function checkWithoutPictureDecoder(browser) {
   }
 }
 
-// Each of the game's files damaged in each way, on a copy of the site
-// served as it is: the page names the file and what to do.
+// Each of the game's files and the page's own damaged in each way, on a
+// copy of the site served as it is: the page names the file and what to do.
 async function checkDamagedFiles(browser) {
-  for (const file of ['swerve.js', 'swerve.wasm', 'swerve.data']) {
+  for (const file of ['swerve.js', 'swerve.wasm', 'swerve.data', 'page.js']) {
     for (const [damage, damaged, words = []] of Damages) {
       const copy = await serveChangedSite(site, file, damaged);
       try {
@@ -1196,6 +1195,6 @@ runSuite('browser test', {site}, async ({browser, url}) => {
   await checkWithoutPictureDecoder(browser);
   console.log('pictures: with picture_decoder.js missing or an HTML page, the page decodes them and the game plays');
   await checkDamagedFiles(browser);
-  console.log('failures: swerve.js, swerve.wasm and swerve.data missing, cut short, empty, an HTML page or scrambled: ' +
+  console.log('failures: swerve.js, swerve.wasm, swerve.data and page.js missing, cut short, empty, an HTML page or scrambled: ' +
               'each named, with what to do, and the words stay');
 });

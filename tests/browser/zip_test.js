@@ -15,7 +15,7 @@ const {fail, runSuite, startBrowser, openGame} = require('./harness.js');
 const [zipFile] = process.argv.slice(2);
 if (!zipFile) fail('usage: node zip_test.js ZIP-FILE');
 const zipTool = path.join(__dirname, '..', '..', 'tools', 'zip_site.py');
-const Needed = ['index.html', 'page.js', 'messages.js', 'loading.js', 'pads.js', 'input.js', 'wake_lock.js', 'touch.js', 'style.css', 'swerve.js', 'swerve.wasm', 'swerve.data',
+const Needed = ['index.html', 'page.js', 'messages.js', 'loading.js', 'touch.js', 'style.css', 'swerve.js', 'swerve.wasm', 'swerve.data',
                 'offline.js', 'service_worker.js', 'swerve.webmanifest',
                 'icons/swerve-192.png', 'icons/swerve-512.png'];
 
