@@ -1,5 +1,8 @@
 # Joins scripts into one, in the order given, each whole and on lines of
-# its own, under a line that names them (the web build's page.js):
+# its own, under a line that names them (the web build's page.js, all of
+# which runs or is set up as the page starts: its first line has Chromium
+# compile it all while it loads, away from the page's main thread; see
+# web/compile_hint.js):
 #   cmake -DOUTPUT=FILE "-DPARTS=a.js;b.js" -P cmake/SwerveJoinScripts.cmake
 if(NOT OUTPUT OR NOT PARTS)
     message(FATAL_ERROR "usage: cmake -DOUTPUT=FILE -DPARTS=a.js;b.js -P SwerveJoinScripts.cmake")
@@ -10,7 +13,7 @@ foreach(part IN LISTS PARTS)
     list(APPEND names "${name}")
 endforeach()
 string(REPLACE ";" ", " names "${names}")
-set(joined "// swerve's page, joined by the build from web/: ${names}. Change those, not this file.\n")
+set(joined "//# allFunctionsCalledOnLoad\n// swerve's page, joined by the build from web/: ${names}. Change those, not this file.\n")
 foreach(part IN LISTS PARTS)
     file(READ "${part}" text)
     get_filename_component(name "${part}" NAME)
