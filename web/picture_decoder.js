@@ -8,13 +8,23 @@
 // an ArrayBuffer; null where this browser's workers cannot draw)}.
 'use strict';
 
+// One canvas reads every picture: a canvas and its context made for each
+// took most of the worker's time on a slow phone (about 60 ms of 100 at a
+// sixth of the speed), and the worker's answers hold the game's start.
+var reader = null;
 function pixelsOf(picture) {
   if (typeof OffscreenCanvas !== 'function') return null;
   try {
-    var context = new OffscreenCanvas(picture.width, picture.height).getContext('2d', {willReadFrequently: true});
-    context.globalCompositeOperation = 'copy';
-    context.drawImage(picture, 0, 0);
-    return context.getImageData(0, 0, picture.width, picture.height).data.buffer;
+    var canvas = reader && reader.canvas;
+    if (!canvas || canvas.width < picture.width || canvas.height < picture.height) {
+      canvas = new OffscreenCanvas(Math.max(picture.width, canvas ? canvas.width : 0),
+                                   Math.max(picture.height, canvas ? canvas.height : 0));
+      reader = canvas.getContext('2d', {willReadFrequently: true});
+      // The picture's own pixels wherever it lands, whatever the canvas held.
+      reader.globalCompositeOperation = 'copy';
+    }
+    reader.drawImage(picture, 0, 0);
+    return reader.getImageData(0, 0, picture.width, picture.height).data.buffer;
   } catch (error) {
     return null;
   }

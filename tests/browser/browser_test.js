@@ -15,7 +15,9 @@ const {
   fail, runSuite, openGame, serveChangedSite, WaitMs, loadReferences, look, isGameOver, isPlay,
   waitFor, waitInPage, waitForPlay, framesPass, GameOverMeanwhile, retryAfterGameOver,
 } = require('./harness.js');
-const {checkFirstFrame, checkSteering, checkPause, waitForEnded, checkQuitAndRestart} = require('./checks.js');
+const {
+  checkFirstFrame, checkSteering, checkPause, waitForEnded, checkQuitAndRestart, checkPictureDecoderPixels,
+} = require('./checks.js');
 
 const [site, option, screenshotFile] = process.argv.slice(2);
 if (!site || (option && option !== '--screenshot')) fail('usage: node browser_test.js SITE [--screenshot FILE]');
@@ -1194,6 +1196,11 @@ runSuite('browser test', {site}, async ({browser, url}) => {
   console.log(`plays on: ${PlayingOn.map(([name]) => name).join('; ')}: the keys play, and the page says what is missing`);
   await checkWithoutPictureDecoder(browser);
   console.log('pictures: with picture_decoder.js missing or an HTML page, the page decodes them and the game plays');
+  const pixelPage = await openGame(browser, url);
+  await pixelPage.goto(url);
+  const pixels = await checkPictureDecoderPixels(pixelPage);
+  await pixelPage.close();
+  console.log(`pictures: the worker reads their pixels as the page does: ${pixels}`);
   await checkDamagedFiles(browser);
   console.log('failures: swerve.js, swerve.wasm, swerve.data and page.js missing, cut short, empty, an HTML page or scrambled: ' +
               'each named, with what to do, and the words stay');

@@ -136,6 +136,67 @@ function workerBuild(site) {
   return {build: build[1], files: sums};
 }
 
+// ---- The pictures' worker ----
+
+// The pixels the worker (picture_decoder.js) reads for each picture are
+// the page's own reading of it (a fresh canvas, drawn on and read back),
+// byte for byte, whatever picture it read before: the pictures in the
+// site's order, then in the reverse one (each smaller after a larger).
+// `page` is at the site.
+async function checkPictureDecoderPixels(page) {
+  const mismatches = await page.evaluate(async () => {
+    const data = new Uint8Array(await (await fetch('swerve.data')).arrayBuffer());
+    const end = data.findIndex((byte, i) => byte === 10 && data[i - 1] === 10) + 1;
+    let at = end;
+    const pictures = new TextDecoder().decode(data.subarray(0, end)).trim().split('\n').slice(1).map((line) => {
+      const [size, name] = line.split(' ');
+      at += Number(size);
+      return {name, bytes: data.slice(at - Number(size), at), type: /\.png$/.test(name) ? 'image/png' : 'image/jpeg'};
+    });
+    async function readHere(picture) {
+      const decoded = await createImageBitmap(new Blob([picture.bytes], {type: picture.type}));
+      const context = Object.assign(document.createElement('canvas'), {width: decoded.width, height: decoded.height})
+          .getContext('2d', {willReadFrequently: true});
+      context.globalCompositeOperation = 'copy';
+      context.drawImage(decoded, 0, 0);
+      return context.getImageData(0, 0, decoded.width, decoded.height).data;
+    }
+    const wrong = [], unread = [];
+    for (const order of [pictures, [...pictures].reverse()]) {
+      const worker = new Worker('picture_decoder.js');
+      const answers = await new Promise((resolve, reject) => {
+        const got = {};
+        worker.onerror = (event) => reject(new Error(`picture_decoder.js: ${event.message || 'did not run'}`));
+        worker.onmessage = ({data}) => {
+          got[data.id] = data;
+          if (Object.keys(got).length === order.length) resolve(got);
+        };
+        order.forEach((picture, id) => {
+          const bytes = picture.bytes.slice().buffer;
+          worker.postMessage({id, bytes, type: picture.type}, [bytes]);
+        });
+      });
+      worker.terminate();
+      for (const [id, picture] of order.entries()) {
+        if (!answers[id].pixels) {
+          unread.push(picture.name);
+          continue;
+        }
+        const here = await readHere(picture), there = new Uint8Array(answers[id].pixels);
+        if (there.length !== here.length || there.some((byte, i) => byte !== here[i]))
+          wrong.push(`${picture.name} (${order === pictures ? "the site's order" : 'reversed'})`);
+      }
+    }
+    return {wrong, unread, count: pictures.length};
+  });
+  if (mismatches.count < 10) fail(`the pixel check read only ${mismatches.count} pictures from swerve.data`);
+  if (mismatches.wrong.length) fail(`the worker's pixels differ from the page's own for ${mismatches.wrong.join(', ')}`);
+  // A worker that cannot draw here leaves the reading to the page.
+  if (mismatches.unread.length === mismatches.count * 2) return "this browser's workers read no pixels: the page reads them";
+  if (mismatches.unread.length) fail(`the worker read some pictures' pixels but not ${mismatches.unread.join(', ')}`);
+  return `${mismatches.count} pictures, in either order`;
+}
+
 module.exports = {
-  checkFirstFrame, checkSteering, checkPause, waitForEnded, checkQuitAndRestart, workerBuild, siteCaches, cacheProblem, waitForCache,
+  checkPictureDecoderPixels, checkFirstFrame, checkSteering, checkPause, waitForEnded, checkQuitAndRestart, workerBuild, siteCaches, cacheProblem, waitForCache,
 };

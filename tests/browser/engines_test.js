@@ -12,7 +12,7 @@ const {
   GameOverMeanwhile, retryAfterGameOver,
 } = require('./harness.js');
 const {
-  checkFirstFrame, checkSteering, checkPause, checkQuitAndRestart, workerBuild, waitForCache,
+  checkFirstFrame, checkSteering, checkPause, checkQuitAndRestart, checkPictureDecoderPixels, workerBuild, waitForCache,
 } = require('./checks.js');
 
 const [site, ...named] = process.argv.slice(2);
@@ -169,6 +169,8 @@ const Yes = true;
 // the engines it runs in; where one cannot, why.
 const Checks = [
   {name: 'the game shows', run: checkGameShows, chromium: Yes, firefox: Yes, webkit: Yes},
+  {name: "the pictures' worker reads their pixels as the page does", run: ({page}) => checkPictureDecoderPixels(page),
+   chromium: Yes, firefox: Yes, webkit: Yes},
   {name: 'arrows steer', run: ({page}) => checkSteering(page), chromium: Yes, firefox: Yes, webkit: Yes},
   {name: 'P pauses within two frames and resumes', run: ({page}) => checkPause(page),
    chromium: Yes, firefox: Yes, webkit: Yes},
