@@ -9,8 +9,9 @@
 'use strict';
 
 // One canvas reads every picture: a canvas and its context made for each
-// took most of the worker's time on a slow phone (about 60 ms of 100 at a
-// sixth of the speed), and the worker's answers hold the game's start.
+// took most of the worker's time (40 to 89 ms of 72 to 136 in first visits
+// with the page's CPU slowed 6x, the worker beside it on a two-core
+// machine), and the worker's last answer can hold the game's start.
 var reader = null;
 function pixelsOf(picture) {
   if (typeof OffscreenCanvas !== 'function') return null;
