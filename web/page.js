@@ -274,7 +274,6 @@
     state = 'running';
     swerveWakeLock.keepAwake(true);
     restart.hidden = true;
-    say(standing.text, false, standing.detail);
     var canvas = document.createElement('canvas');
     canvas.width = GameWidth;
     canvas.height = GameHeight;
@@ -282,8 +281,20 @@
     // queue each of them ahead of the keys, which the game reads one a
     // frame: such events go to the element behind the canvas instead.
     canvas.style.pointerEvents = 'none';
-    screen.replaceChildren(canvas);
+    // The canvas goes on the page, and the words over the last one go, at
+    // the run's first flip: nothing on the page changes between the game's
+    // start and its first frame, so the browser has no page to lay out and
+    // paint in that time, which on a slow phone came before that frame.
+    // Until then it has a parent off the page: Emscripten's SDL takes a
+    // canvas without one for a canvas in full screen (its parent, null, is
+    // then document.fullscreenElement) and sizes it to the whole screen.
+    document.createElement('div').appendChild(canvas);
     var run = swerveInput.beginRun();
+    function showRun() {
+      if (state !== 'running' || !swerveInput.isCurrent(run)) return;
+      screen.replaceChildren(canvas);
+      say(standing.text, false, standing.detail);
+    }
     try {
       createSwerve({
         canvas: canvas,
@@ -294,6 +305,7 @@
         print: function (text) { console.log(text); },
         printErr: onGameError,
         onAbort: function (what) { fail(words.stoppedByError, String(what)); },
+        onFirstFlip: showRun,
         onGameEnded: function () { ended(run); },
         onScreenMaySleep: function (maySleep) {
           if (state === 'running' && swerveInput.isCurrent(run)) swerveWakeLock.keepAwake(!maySleep);

@@ -44,9 +44,16 @@ mergeInto(LibraryManager.library, {
 
     // The surface's canvas and context appear, with the picture drawn, the
     // first time anything reads either; until then the surface says it
-    // has no canvas of its own (canvasDeferred) for the page's clean-up.
+    // has no canvas of its own (canvasDeferred), and holds the picture its
+    // canvas would show, which a blit draws from in its place
+    // (web/screen_drawing.js): a sprite drawn but never changed, which is
+    // every picture the game loads, never needs a canvas at all. Making a
+    // canvas and its context for each sprite drawn in the first frame cost
+    // a slow phone's first frame more than anything else in it.
     drawOnFirstUse: function (surfData, decoded) {
+      surfData.picture = decoded;
       function draw() {
+        delete surfData.picture;
         var canvas = SDL.canvasPool.length > 0 ? SDL.canvasPool.pop() : document.createElement('canvas');
         canvas.width = decoded.width;
         canvas.height = decoded.height;

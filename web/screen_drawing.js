@@ -38,7 +38,9 @@ mergeInto(LibraryManager.library, {
 
   // A whole opaque-alpha picture onto the screen at a point, which is every
   // blit the game makes, is one drawImage: the canvas's alpha is already
-  // the surface's. Anything else goes Emscripten's way.
+  // the surface's. A loaded picture that nothing has changed is drawn from
+  // the picture itself, the same pixels its canvas would hold
+  // (web/picture_loading.js). Anything else goes Emscripten's way.
   SDL_UpperBlit__deps: ['$SDL'],
   SDL_UpperBlit__sig: 'iiiii',
   SDL_UpperBlit: function (src, srcrect, dst, dstrect) {
@@ -48,10 +50,26 @@ mergeInto(LibraryManager.library, {
       return SDL.blitSurface(src, srcrect, dst, dstrect, false);
     var w = srcData.width, h = srcData.height;
     if (w === 0 || h === 0) return 0;
-    dstData.ctx.drawImage(srcData.canvas, 0, 0, w, h,
+    dstData.ctx.drawImage(srcData.canvasDeferred ? srcData.picture : srcData.canvas, 0, 0, w, h,
                           {{{ makeGetValue('dstrect', C_STRUCTS.SDL_Rect.x, 'i32') }}},
                           {{{ makeGetValue('dstrect', C_STRUCTS.SDL_Rect.y, 'i32') }}}, w, h);
     return 0;
   },
   SDL_BlitSurface: 'SDL_UpperBlit',
+
+  // The screen is the page's canvas, drawn on directly, so a flip has
+  // nothing to copy (as in Emscripten's SDL). The first one tells the page
+  // (Module.onFirstFlip), which puts the run's canvas on the page only
+  // then: as on the console, nothing of the screen shows before the first
+  // frame is flipped, and the browser does not render the page again for
+  // the background alone, between the game's start and its first frame.
+  SDL_Flip__sig: 'ii',
+  SDL_Flip: function (surf) {
+    var firstFlip = Module['onFirstFlip'];
+    if (firstFlip) {
+      Module['onFirstFlip'] = null;
+      firstFlip();
+    }
+    return 0;
+  },
 });
