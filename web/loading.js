@@ -191,13 +191,14 @@ var swerveLoading = (function () {
   function loadPictures(sharedByRuns) {
     var decoder = startPictureDecoder(sharedByRuns.pixels);
     return load('swerve.data').then(function (data) {
-      var pictures = unpackPictures(data);
-      return Promise.all(pictures.map(function (picture) {
-        var path = '/' + picture.name;
-        return decoder.decode(picture.bytes, typeOfPicture(picture.name), path).then(function (decoded) {
-          return [path, decoded];
+      var pictures = unpackPictures(data).map(function (picture) {
+        return {path: '/' + picture.name, name: picture.name, bytes: picture.bytes, type: typeOfPicture(picture.name)};
+      });
+      return Promise.all(decoder.decode(pictures).map(function (decoding, index) {
+        return decoding.then(function (decoded) {
+          return [pictures[index].path, decoded];
         }, function () {
-          throw new FileProblem('swerve.data', 'damaged', picture.name + ' in it does not decode');
+          throw new FileProblem('swerve.data', 'damaged', pictures[index].name + ' in it does not decode');
         });
       }));
     }).then(function (decoded) {
@@ -229,50 +230,51 @@ var swerveLoading = (function () {
   }
 
   // A worker (picture_decoder.js) decodes the pictures and reads their
-  // pixels, so that the page's main thread only passes them on; the pixels
-  // are kept for every run (pixelsByPath: sharedByRuns.pixels,
-  // web/picture_loading.js).
+  // pixels, so that the page's main thread only passes them on, all in one
+  // message each way; the pixels are kept for every run (pixelsByPath:
+  // sharedByRuns.pixels, web/picture_loading.js).
   // Wherever the worker cannot decode a picture (no worker, its file did
   // not load, no decoder there), it is decoded here as it would be without
   // one.
   function startPictureDecoder(pixelsByPath) {
-    var worker = null, waiting = {}, lastId = 0;
+    var worker = null;
     try {
       if (typeof Worker === 'function') worker = new Worker('picture_decoder.js');
     } catch (error) {
       worker = null;
     }
-    function decodeWaitingHere(id) {
-      var request = waiting[id];
-      delete waiting[id];
-      decodeHere(request.bytes, request.type).then(request.resolve, request.reject);
-    }
-    if (worker) {
-      worker.onmessage = function (event) {
-        var answer = event.data, request = waiting[answer.id];
-        if (!answer.picture) {
-          decodeWaitingHere(answer.id);
-          return;
-        }
-        delete waiting[answer.id];
-        if (answer.pixels) pixelsByPath[request.path] = new Uint8Array(answer.pixels);
-        request.resolve(answer.picture);
-      };
+    // The worker's one answer, or null once it failed (its file did not
+    // load, say), which can come before the pictures are asked for.
+    var answered = worker && new Promise(function (resolve) {
+      worker.onmessage = function (event) { resolve(event.data); };
       worker.onerror = function (event) {
         event.preventDefault(); // not the game's error: the pictures still decode
-        worker = null;
-        Object.keys(waiting).forEach(decodeWaitingHere);
+        resolve(null);
       };
+    });
+    // decode(pictures): a promise of each picture ({path, bytes, type}),
+    // decoded.
+    function decodeHereAll(pictures) {
+      return pictures.map(function (picture) { return decodeHere(picture.bytes, picture.type); });
+    }
+    function decodeByWorker(pictures) {
+      // Copies: each picture's bytes are a view on all of swerve.data.
+      var requests = pictures.map(function (picture) {
+        return {bytes: picture.bytes.slice().buffer, type: picture.type};
+      });
+      worker.postMessage(requests, requests.map(function (request) { return request.bytes; }));
+      return pictures.map(function (picture, index) {
+        return answered.then(function (answers) {
+          var answer = answers && answers[index];
+          if (!answer || !answer.picture) return decodeHere(picture.bytes, picture.type);
+          if (answer.pixels) pixelsByPath[picture.path] = new Uint8Array(answer.pixels);
+          return answer.picture;
+        });
+      });
     }
     return {
-      decode: function (bytes, type, path) {
-        if (!worker) return decodeHere(bytes, type);
-        return new Promise(function (resolve, reject) {
-          var id = ++lastId;
-          waiting[id] = {bytes: bytes, type: type, path: path, resolve: resolve, reject: reject};
-          var copy = bytes.slice(); // bytes is a view on all of swerve.data
-          worker.postMessage({id: id, bytes: copy.buffer, type: type}, [copy.buffer]);
-        });
+      decode: function (pictures) {
+        return worker ? decodeByWorker(pictures) : decodeHereAll(pictures);
       },
       // Once every picture is decoded.
       stop: function () {

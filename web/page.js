@@ -272,7 +272,6 @@
     if (state === 'failed') return;
     swervePads.stopWatching();
     state = 'running';
-    swerveWakeLock.keepAwake(true);
     restart.hidden = true;
     var canvas = document.createElement('canvas');
     canvas.width = GameWidth;
@@ -290,10 +289,20 @@
     // then document.fullscreenElement) and sizes it to the whole screen.
     document.createElement('div').appendChild(canvas);
     var run = swerveInput.beginRun();
+    var screenMaySleep = false; // the game waits: paused, or its game-over screen
+    function isPlaying() {
+      return state === 'running' && swerveInput.isCurrent(run);
+    }
     function showRun() {
-      if (state !== 'running' || !swerveInput.isCurrent(run)) return;
+      if (!isPlaying()) return;
       screen.replaceChildren(canvas);
       say(standing.text, false, standing.detail);
+      // The screen is kept on from the first frame, asked for once that
+      // frame is done: a request (a wait on the browser) inside the flip
+      // would lengthen the frame.
+      setTimeout(function () {
+        if (isPlaying() && !screenMaySleep) swerveWakeLock.keepAwake(true);
+      }, 0);
     }
     try {
       createSwerve({
@@ -308,7 +317,8 @@
         onFirstFlip: showRun,
         onGameEnded: function () { ended(run); },
         onScreenMaySleep: function (maySleep) {
-          if (state === 'running' && swerveInput.isCurrent(run)) swerveWakeLock.keepAwake(!maySleep);
+          screenMaySleep = maySleep;
+          if (isPlaying()) swerveWakeLock.keepAwake(!maySleep);
           if (maySleep) keepSite(); // paused, or the game-over screen
         },
       }).then(function () {
@@ -348,8 +358,8 @@
   // is set up and the page is laid out for the first time.
   var cannotRun = swerveLoading.whyItCannotRun();
   if (!cannotRun) {
-    swervePads.showToGame();
     loadGame();
+    swervePads.showToGame(); // the browser starts reading its pads: a wait on it
   }
 
   message.textContent = words.loading;

@@ -2,10 +2,12 @@
 // away from its main thread, and reads their pixels there too: on the main
 // thread, making a Blob of each picture, handing it to the browser's
 // decoder, then drawing it and reading it back took about two milliseconds
-// a picture, in the middle of the game's start-up. Each request is {id,
-// bytes (an ArrayBuffer), type}; each answer {id, picture (an ImageBitmap,
-// or null if it did not decode here), pixels (RGBA, not premultiplied, as
-// an ArrayBuffer; null where this browser's workers cannot draw)}.
+// a picture, in the middle of the game's start-up. The page asks once for
+// all of them and gets one answer: each message is a task on its slowed
+// main thread. The request is a list of {bytes (an ArrayBuffer), type};
+// the answer a list, in the same order, of {picture (an ImageBitmap, or
+// null if it did not decode here), pixels (RGBA, not premultiplied, as an
+// ArrayBuffer; null where this browser's workers cannot draw)}.
 'use strict';
 
 // One canvas reads every picture: a canvas and its context made for each
@@ -31,17 +33,22 @@ function pixelsOf(picture) {
   }
 }
 
+function decode(request) {
+  if (typeof self.createImageBitmap !== 'function') return Promise.resolve({picture: null, pixels: null});
+  return self.createImageBitmap(new Blob([request.bytes], {type: request.type})).then(function (picture) {
+    return {picture: picture, pixels: pixelsOf(picture)};
+  }, function () {
+    return {picture: null, pixels: null};
+  });
+}
+
 self.onmessage = function (event) {
-  var request = event.data;
-  function answer(picture) {
-    var pixels = picture && pixelsOf(picture);
-    var moved = [picture, pixels].filter(Boolean);
-    self.postMessage({id: request.id, picture: picture, pixels: pixels}, moved);
-  }
-  if (typeof self.createImageBitmap !== 'function') {
-    answer(null);
-    return;
-  }
-  self.createImageBitmap(new Blob([request.bytes], {type: request.type}))
-    .then(answer, function () { answer(null); });
+  Promise.all(event.data.map(decode)).then(function (answers) {
+    var moved = [];
+    answers.forEach(function (answer) {
+      if (answer.picture) moved.push(answer.picture);
+      if (answer.pixels) moved.push(answer.pixels);
+    });
+    self.postMessage(answers, moved);
+  });
 };

@@ -1,3 +1,6 @@
+//# allFunctionsCalledOnLoad
+// (The line above has Chromium compile this whole script while it loads,
+// away from the page's main thread: see web/compile_hint.js.)
 // The touch controls: a pad that steers in the eight directions and buttons
 // for the next game, pause, ending the run and full screen. They show on a
 // device with a touch screen and press the game's keys through the page, as

@@ -165,17 +165,13 @@ async function checkPictureDecoderPixels(page) {
     for (const order of [pictures, [...pictures].reverse()]) {
       const worker = new Worker('picture_decoder.js');
       const answers = await new Promise((resolve, reject) => {
-        const got = {};
         worker.onerror = (event) => reject(new Error(`picture_decoder.js: ${event.message || 'did not run'}`));
-        worker.onmessage = ({data}) => {
-          got[data.id] = data;
-          if (Object.keys(got).length === order.length) resolve(got);
-        };
-        order.forEach((picture, id) => {
-          const bytes = picture.bytes.slice().buffer;
-          worker.postMessage({id, bytes, type: picture.type}, [bytes]);
-        });
+        worker.onmessage = ({data}) => resolve(data);
+        const requests = order.map((picture) => ({bytes: picture.bytes.slice().buffer, type: picture.type}));
+        worker.postMessage(requests, requests.map((request) => request.bytes));
       });
+      if (!Array.isArray(answers) || answers.length !== order.length)
+        throw new Error(`picture_decoder.js answered ${JSON.stringify(answers).slice(0, 80)} for ${order.length} pictures`);
       worker.terminate();
       for (const [id, picture] of order.entries()) {
         if (!answers[id].pixels) {
