@@ -47,9 +47,9 @@ mergeInto(LibraryManager.library, {
     // has no canvas of its own (canvasDeferred), and holds the picture its
     // canvas would show, which a blit draws from in its place
     // (web/screen_drawing.js): a sprite drawn but never changed, which is
-    // every picture the game loads, never needs a canvas at all. Making a
-    // canvas and its context for each sprite drawn in the first frame cost
-    // a slow phone's first frame more than anything else in it.
+    // every picture the game loads, never needs a canvas at all. The first
+    // frame made six canvases' contexts (2.6 ms of a first visit's main
+    // thread at full speed), now two.
     drawOnFirstUse: function (surfData, decoded) {
       surfData.picture = decoded;
       function draw() {

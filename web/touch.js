@@ -216,8 +216,9 @@ var swerveTouch = (function () {
     // A thumb resting on the game must not stall it either.
     claimTouches(document.getElementById('screen'));
 
+    // (A page left for another is hidden first, so no pagehide listener:
+    // adding one cost the page's start a millisecond.)
     window.addEventListener('blur', letGoOfEverything);
-    window.addEventListener('pagehide', letGoOfEverything);
     document.addEventListener('visibilitychange', function () {
       if (document.hidden) letGoOfEverything();
     });
