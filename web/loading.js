@@ -243,38 +243,34 @@ var swerveLoading = (function () {
     } catch (error) {
       worker = null;
     }
-    // The worker's one answer, or null once it failed (its file did not
-    // load, say), which can come before the pictures are asked for.
-    var answered = worker && new Promise(function (resolve) {
+    // The worker's one answer, or null without a worker or once it failed
+    // (its file did not load, say), which can come before the pictures are
+    // asked for.
+    var answered = !worker ? Promise.resolve(null) : new Promise(function (resolve) {
       worker.onmessage = function (event) { resolve(event.data); };
       worker.onerror = function (event) {
         event.preventDefault(); // not the game's error: the pictures still decode
         resolve(null);
       };
     });
-    // decode(pictures): a promise of each picture ({path, bytes, type}),
-    // decoded.
-    function decodeHereAll(pictures) {
-      return pictures.map(function (picture) { return decodeHere(picture.bytes, picture.type); });
-    }
-    function decodeByWorker(pictures) {
-      // Copies: each picture's bytes are a view on all of swerve.data.
-      var requests = pictures.map(function (picture) {
-        return {bytes: picture.bytes.slice().buffer, type: picture.type};
-      });
-      worker.postMessage(requests, requests.map(function (request) { return request.bytes; }));
-      return pictures.map(function (picture, index) {
-        return answered.then(function (answers) {
-          var answer = answers && answers[index];
-          if (!answer || !answer.picture) return decodeHere(picture.bytes, picture.type);
-          if (answer.pixels) pixelsByPath[picture.path] = new Uint8Array(answer.pixels);
-          return answer.picture;
-        });
-      });
-    }
     return {
+      // A promise of each picture ({path, bytes, type}), decoded.
       decode: function (pictures) {
-        return worker ? decodeByWorker(pictures) : decodeHereAll(pictures);
+        if (worker) {
+          // Copies: each picture's bytes are a view on all of swerve.data.
+          var requests = pictures.map(function (picture) {
+            return {bytes: picture.bytes.slice().buffer, type: picture.type};
+          });
+          worker.postMessage(requests, requests.map(function (request) { return request.bytes; }));
+        }
+        return pictures.map(function (picture, index) {
+          return answered.then(function (answers) {
+            var answer = answers && answers[index];
+            if (!answer || !answer.picture) return decodeHere(picture.bytes, picture.type);
+            if (answer.pixels) pixelsByPath[picture.path] = new Uint8Array(answer.pixels);
+            return answer.picture;
+          });
+        });
       },
       // Once every picture is decoded.
       stop: function () {

@@ -53,9 +53,9 @@ mergeInto(LibraryManager.library, {
   swerve_page_hand_back_canvases: function () {
     for (var surface in SDL.surfaces) {
       var info = SDL.surfaces[surface];
-      // A picture's surface that was never drawn from has no canvas of its
-      // own (web/picture_loading.js).
-      if (info && !info.usePageCanvas && !info.canvasDeferred && info.canvas) SDL.canvasPool.push(info.canvas);
+      // A picture's surface that still holds its picture has no canvas of
+      // its own: nothing but blits used it (web/picture_loading.js).
+      if (info && !info.usePageCanvas && !info.picture && info.canvas) SDL.canvasPool.push(info.canvas);
       SDL.surfaces[surface] = null;
     }
   },

@@ -43,10 +43,11 @@ mergeInto(LibraryManager.library, {
     },
 
     // The surface's canvas and context appear, with the picture drawn, the
-    // first time anything reads either; until then the surface says it
-    // has no canvas of its own (canvasDeferred), and holds the picture its
-    // canvas would show, which a blit draws from in its place
-    // (web/screen_drawing.js): a sprite drawn but never changed, which is
+    // first time anything reads either; until then the surface holds the
+    // picture its canvas would show (surfData.picture, which also tells the
+    // page's clean-up that it has no canvas of its own), and a blit draws
+    // from that in its place (web/screen_drawing.js): a sprite drawn but
+    // never changed, which is
     // every picture the game loads, never needs a canvas at all. The first
     // frame made six canvases' contexts (2.6 ms of a first visit's main
     // thread at full speed), now two.
@@ -59,7 +60,6 @@ mergeInto(LibraryManager.library, {
         canvas.height = decoded.height;
         var ctx = canvas.getContext('2d');
         pictureLoading.drawPicture(ctx, decoded);
-        delete surfData.canvasDeferred;
         Object.defineProperty(surfData, 'canvas', {value: canvas, writable: true, enumerable: true, configurable: true});
         Object.defineProperty(surfData, 'ctx', {value: ctx, writable: true, enumerable: true, configurable: true});
       }
@@ -70,7 +70,6 @@ mergeInto(LibraryManager.library, {
           enumerable: true, configurable: true,
         };
       }
-      surfData.canvasDeferred = true;
       Object.defineProperty(surfData, 'canvas', property('canvas'));
       Object.defineProperty(surfData, 'ctx', property('ctx'));
     },

@@ -50,7 +50,7 @@ mergeInto(LibraryManager.library, {
       return SDL.blitSurface(src, srcrect, dst, dstrect, false);
     var w = srcData.width, h = srcData.height;
     if (w === 0 || h === 0) return 0;
-    dstData.ctx.drawImage(srcData.canvasDeferred ? srcData.picture : srcData.canvas, 0, 0, w, h,
+    dstData.ctx.drawImage(srcData.picture || srcData.canvas, 0, 0, w, h,
                           {{{ makeGetValue('dstrect', C_STRUCTS.SDL_Rect.x, 'i32') }}},
                           {{{ makeGetValue('dstrect', C_STRUCTS.SDL_Rect.y, 'i32') }}}, w, h);
     return 0;
