@@ -47,10 +47,9 @@ mergeInto(LibraryManager.library, {
     // picture its canvas would show (surfData.picture, which also tells the
     // page's clean-up that it has no canvas of its own), and a blit draws
     // from that in its place (web/screen_drawing.js): a sprite drawn but
-    // never changed, which is
-    // every picture the game loads, never needs a canvas at all. The first
-    // frame made six canvases' contexts (2.6 ms of a first visit's main
-    // thread at full speed), now two.
+    // never changed, which is every picture the game loads, never needs a
+    // canvas at all. The first frame made six canvases' contexts (2.6 ms of
+    // a first visit's main thread at full speed), now two.
     drawOnFirstUse: function (surfData, decoded) {
       surfData.picture = decoded;
       function draw() {
