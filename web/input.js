@@ -6,6 +6,7 @@
 //                       toggleFullScreen(), layoutChanged()})
 //   swerveInput.beginRun() -> the run (its keyboardListeningElement for
 //       the game's SDL); swerveInput.endRun(); swerveInput.isCurrent(run)
+//   swerveInput.endGameRun(): the running game quits, as by its End control
 // The pads reach the game through their own view (web/pads.js.in).
 var swerveInput = (function () {
   'use strict';
@@ -199,9 +200,17 @@ var swerveInput = (function () {
     document.addEventListener('visibilitychange', forgetKeysTheGameLetGo);
   }
 
+  // Ends the running game as its End control does (a quit press), so that
+  // the page can start another run in its place.
+  function endGameRun() {
+    pressKeyByTouch('Escape', true);
+    pressKeyByTouch('Escape', false);
+  }
+
   return {
     attach: attach,
     beginRun: beginRun,
+    endGameRun: endGameRun,
     endRun: endRun,
     isCurrent: isCurrent,
   };

@@ -5,6 +5,48 @@ mergeInto(LibraryManager.library, {
     if (Module['onGameEnded']) Module['onGameEnded']();
   },
 
+  // ---- The kept best and the games' recordings (src/platform/web/replays.cpp) ----
+
+  // The best the page keeps (web/kept_games.js), which the best row starts from.
+  swerve_page_kept_best: function () {
+    return Module['keptBest'] | 0;
+  },
+
+  // The game this run replays, if the page started it with one: its seed,
+  // draws and frames through the three pointers; 0 for a run of play.
+  swerve_page_replay_header: function (seed, drawsBefore, frames) {
+    var replay = Module['replay'];
+    if (!replay) return 0;
+    HEAPU32[seed >> 2] = replay.seed;
+    HEAPU32[drawsBefore >> 2] = replay.drawsBefore;
+    HEAPU32[frames >> 2] = replay.frames;
+    return 1;
+  },
+  // Its changes, at most `most` of them, into the game's table; returns how many.
+  swerve_page_replay_changes: function (changes, most) {
+    var list = Module['replay'].changes, count = Math.min(list.length, most);
+    HEAPU32.set(list.subarray(0, count), changes >> 2);
+    return count;
+  },
+
+  // A game of play starts (its first frame), and one ended in a hit: its
+  // score, the best now, and the game as recorded (a copy: the table is
+  // the next game's).
+  swerve_page_game_started: function () {
+    if (Module['onGameStarted']) Module['onGameStarted']();
+  },
+  swerve_page_game_recorded: function (score, best, seed, drawsBefore, frames, complete, changes, count) {
+    if (!Module['onGameRecorded']) return;
+    Module['onGameRecorded']({
+      score: score, best: best, seed: seed >>> 0, drawsBefore: drawsBefore >>> 0, frames: frames >>> 0,
+      complete: !!complete, changes: HEAPU32.slice(changes >> 2, (changes >> 2) + count),
+    });
+  },
+  // The replayed game ended in a hit, with this score.
+  swerve_page_replay_reached: function (score) {
+    if (Module['onReplayReached']) Module['onReplayReached'](score);
+  },
+
   // The game waits (paused, or on its game-over screen), so the screen may
   // sleep, or plays again.
   swerve_page_let_screen_sleep: function (maySleep) {

@@ -17,7 +17,13 @@ static void runGameOver(Shell &shell)
     SDL_Flip(shell.screen);
     SDL_FreeSurface(picture);
 
+    const int score = shell.state.score;
     endGame(shell.state);
+    /* A replay's run ends with its game, on the game-over picture. */
+    if (gameEnded(score, shell.state.best)) {
+        shell.quitRequested = true;
+        return;
+    }
     /* A quit request from outside read in the frame of the hit ends the
      * program with this picture on the screen: the wait is for a player's
      * choice, and no player may be there to make one. A quit button read
@@ -29,6 +35,8 @@ static void runGameOver(Shell &shell)
 
 bool playFrame(Shell &shell)
 {
+    if (!gameInPlay(shell.state))
+        gameStarts(); /* this frame's beginFrame starts the game */
     clearPlayfield(shell.screen);
     if (beginFrame(shell.state))
         drawScorePanel(shell.screen, shell.state, shell.assets.digits);

@@ -8,6 +8,7 @@ namespace {
 
 void holdDirection(Shell &shell, const ButtonChange &change)
 {
+    directionChangeApplied(change);
     setHeld(shell.state, static_cast<Direction>(change.button), change.pressed);
 }
 
@@ -101,10 +102,10 @@ bool applyButtonChanges(Shell &shell, Screen screen, const ButtonChange *changes
     return false;
 }
 
-void readFrameInput(Shell &shell)
+/* The frame's one event, or when the queue is empty, what a full queue
+ * lost. */
+static void readFrameEvent(Shell &shell)
 {
-    shell.quitRequested = false;
-    shell.quitFromOutside = false;
     SDL_Event event;
     if (!SDL_PollEvent(&event)) {
         ButtonChange releases[HeldDirectionCount];
@@ -119,6 +120,15 @@ void readFrameInput(Shell &shell)
     applyButtonChanges(shell, PlayScreen, changes, buttonChangesFromEvent(event, changes));
     /* Only a quit press read in this frame ends the program. */
     shell.quitFromOutside = shell.quitRequested && event.type == SDL_QUIT;
+}
+
+void readFrameInput(Shell &shell)
+{
+    shell.quitRequested = false;
+    shell.quitFromOutside = false;
+    readFrameEvent(shell);
+    ButtonChange replayed[MaxReplayedChangesPerFrame];
+    applyButtonChanges(shell, PlayScreen, replayed, replayedChanges(replayed));
 }
 
 void waitForTheEndOfTheWait(Shell &shell, Screen screen)

@@ -117,6 +117,44 @@ bool pictureFolderFound();
  * SDL_image's reason, once per path, where the platform has a way to say so. */
 void reportPictureNotLoaded(const char *path);
 
+/* The kept best and the games' recordings: the desktop keeps the best per
+ * user, the browser's page keeps it with its game's replay and plays replays
+ * back; the console keeps nothing (its best lives for the process).
+ *
+ * A game is the run's seed, the draws made before it and the direction
+ * changes the shell applied, each with the frame whose move it reaches
+ * first: the frame it was read in, or for a change applied in a pause, the
+ * frame after it. Nothing here may change what a game steered the same way
+ * does: a replay runs the very frames, draws and calls of play. */
+
+/* Start-up, right after the draws are seeded: the best kept from earlier
+ * runs, which the best row starts from (0 where none is kept). */
+int keptBest();
+
+/* Each frame of play, before its rule steps, when no game is in play: the
+ * frame starts one. A recording notes the seed and the draws so far; a
+ * replay seeds the draws and skips them as its recorded run did. */
+void gameStarts();
+
+/* Each direction change the shell applies to the held directions (in play
+ * and in a pause): a recording notes it. */
+void directionChangeApplied(const ButtonChange &change);
+
+/* One frame's replayed changes: at most the eight directions and a quit. */
+enum { MaxReplayedChangesPerFrame = HeldDirectionCount + 1 };
+
+/* Each frame of play, once its events are read and applied: the direction
+ * changes a replay holds for this frame, and, in its last frame, a quit
+ * press, so that it never plays past the frames it holds; in play, none.
+ * Returns how many. */
+int replayedChanges(ButtonChange changes[MaxReplayedChangesPerFrame]);
+
+/* After a hit, once endGame has kept the best: the ended game's score and
+ * the best now. The platform keeps a new best where it keeps one, and the
+ * game's recording. Returns true when the run ends with this game (a
+ * replay's), without the game-over screen's wait. */
+bool gameEnded(int score, int best);
+
 /* The end of the run, after the shell freed its pictures and stopped SDL:
  * hands the console back to its launcher, or tells the page that the game
  * ended. Returns main's exit status, when it returns at all. */

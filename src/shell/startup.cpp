@@ -4,8 +4,9 @@
 #include "render/playfield.h"
 #include "shell/assets.h"
 
+#include "game/random.h"
+
 #include <stdio.h>
-#include <stdlib.h>
 
 int startShell(Shell &shell, SeedSource readSeed)
 {
@@ -17,7 +18,8 @@ int startShell(Shell &shell, SeedSource readSeed)
 
     /* Picture loading works before SDL starts. */
     loadSpritesAndDigits(shell.assets);
-    srand(readSeed());
+    seedRandomDraws(readSeed());
+    shell.state.best = keptBest();
 
     if (!displayAvailable())
         return 1;

@@ -177,7 +177,7 @@ function canvasProbe(fixedNow) {
   Date.now = () => fixedNow;
   const probe = window.swerveProbe = {
     frames: 0, frameTimes: [], firstFrames: [], canvas: null, arrowKeys: [], keyFrames: [], trail: null,
-    pointerFrames: [], touchStarts: [],
+    pointerFrames: [], touchStarts: [], hashes: null,
   };
   // Where each finger came down, and whether the page claimed the touch
   // (prevented its default) by the time it reached the window.
@@ -200,9 +200,25 @@ function canvasProbe(fixedNow) {
   window.addEventListener('keydown', (event) => {
     probe.keyFrames.push({key: event.key, frame: probe.frames});
   }, true);
+  // While the test keeps hashes (an array), the hash of each frame as it
+  // was presented: taken at the next frame's fill, or, when a pause sign is
+  // drawn over the frame, before it is.
+  let hashTaken = false;
+  function hashFrame(context) {
+    const words = new Uint32Array(context.getImageData(0, 0, 320, 240).data.buffer);
+    let hash = 2166136261;
+    for (let i = 0; i < words.length; ++i) hash = Math.imul(hash ^ words[i], 16777619) >>> 0;
+    probe.hashes.push(hash);
+  }
   const fillRect = CanvasRenderingContext2D.prototype.fillRect;
   CanvasRenderingContext2D.prototype.fillRect = function (x, y, w, h) {
+    if (probe.hashes && x === 168 && y === 88 && w === 64 && h === 64) { // the pause sign's first fill
+      hashFrame(this);
+      hashTaken = true;
+    }
     if (x === 85 && y === 5 && w === 230 && h === 230) {
+      if (probe.hashes && !hashTaken) hashFrame(this);
+      hashTaken = false;
       if (probe.trail && probe.trail.length < 100)
         probe.trail.push({frame: probe.frames, pixels: this.getImageData(0, 0, 320, 240).data});
       probe.frames += 1;

@@ -101,3 +101,6 @@ bool eventUncoversWindow(const SDL_Event &event)
 
 /* The desktop's screen saver is the player's to set, playing or not. */
 void letScreenSleep(bool) {}
+
+/* The desktop plays no replays: its keys and pads always steer. */
+bool liveDirectionsIgnored() { return false; }

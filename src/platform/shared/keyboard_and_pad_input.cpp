@@ -73,15 +73,27 @@ void startInput()
     filterPadAxes(*input.padLayout);
 }
 
+/* Leaves out the directions among the changes; returns how many are left. */
+static int withoutDirections(ButtonChange *changes, int count)
+{
+    int kept = 0;
+    for (int i = 0; i < count; ++i)
+        if (!isDirectionButton(changes[i].button))
+            changes[kept++] = changes[i];
+    return kept;
+}
+
 int buttonChangesFromEvent(const SDL_Event &event, ButtonChange changes[MaxChangesPerEvent])
 {
     const int count = changesFromEvent(event, changes);
     noteDirectionPresses(changes, count, event.type == SDL_KEYDOWN);
-    return count;
+    return liveDirectionsIgnored() ? withoutDirections(changes, count) : count;
 }
 
 int releasesOfKeysAlreadyUp(const HeldDirections &held, ButtonChange changes[HeldDirectionCount])
 {
+    if (liveDirectionsIgnored())
+        return 0; /* the replay's directions are held by no key */
     int count = 0;
     for (int d = 0; d < HeldDirectionCount; ++d) {
         if (held.direction[d] && input.pressedByKey[d] && !keyStillDown(d)) {
@@ -96,5 +108,5 @@ int stickChangesLostToAFullQueue(ButtonChange changes[MaxChangesPerEvent])
 {
     const int count = stickChangesLost(changes);
     noteDirectionPresses(changes, count, false);
-    return count;
+    return liveDirectionsIgnored() ? withoutDirections(changes, count) : count;
 }

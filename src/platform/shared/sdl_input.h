@@ -34,4 +34,8 @@ int stickChanges(const SDL_Event &event, const PadLayout &layout, PadState &pad,
  * a full queue dropped. */
 int stickChangesLost(ButtonChange changes[MaxChangesPerEvent]);
 
+/* Whether the game's directions come from a replay (the browser's): then
+ * the keys and pads only pause and end it. */
+bool liveDirectionsIgnored();
+
 #endif
