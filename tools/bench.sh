@@ -11,11 +11,13 @@ bash tools/install-deps.sh bench
 
 dir=build-bench
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DSWERVE_TESTS=OFF -DSWERVE_BENCHMARKS=ON
-cmake --build "$dir" -j "$(nproc)" --target frame_bench frame_cost
+cmake --build "$dir" -j "$(nproc)" --target frame_bench frame_cost recording_bench
 
 echo "== $(date -u '+%Y-%m-%d %H:%M UTC'), $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'), $(nproc) cores"
 "$dir/bench/frame_bench" --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
     --benchmark_report_aggregates_only=true "$@"
+# What recording a game in the browser's build adds to a frame.
+"$dir/bench/recording_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 [ "${SWERVE_BENCH_CALLGRIND:-1}" = 0 ] && exit 0
 

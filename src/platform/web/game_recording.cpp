@@ -1,7 +1,5 @@
 #include "platform/web/game_recording.h"
 
-#include "game/game_state.h"
-
 namespace {
 
 uint32_t frameOf(RecordedChange change) { return change >> 3; }
@@ -60,7 +58,8 @@ void startReplay(ReplayPosition &position)
     position.held = 0;
 }
 
-int nextReplayedFrame(const GameRecording &replay, ReplayPosition &position, ButtonChange *changes)
+int nextReplayedFrame(const GameRecording &replay, ReplayPosition &position,
+                      ButtonChange changes[MaxChangesInReplayedFrame])
 {
     int count = 0;
     while (position.nextChange < replay.changeCount && count < HeldDirectionCount &&

@@ -6,6 +6,7 @@
 #ifndef SWERVE_GAME_RECORDING_H
 #define SWERVE_GAME_RECORDING_H
 
+#include "game/game_state.h"
 #include "shell/buttons.h"
 
 #include <stdint.h>
@@ -15,7 +16,10 @@ enum {
      * game is played to its end, but cannot be shared. */
     MaxRecordedChanges = 65536,
     /* Frames are kept in 28 bits beside the direction: 31 days of play. */
-    MaxRecordedFrames = 1 << 28
+    MaxRecordedFrames = 1 << 28,
+    /* What one replayed frame hands the shell: each direction turned at
+     * most once, then a quit. */
+    MaxChangesInReplayedFrame = HeldDirectionCount + 1
 };
 
 /* One change: (frame << 3) | direction. Each one turns its direction over
@@ -49,8 +53,8 @@ struct ReplayPosition {
 void startReplay(ReplayPosition &position);
 
 /* The changes of the replay's next frame, as button changes in the order
- * recorded, then, in its last frame, a quit press. Returns how many (at
- * most HeldDirectionCount + 1). */
-int nextReplayedFrame(const GameRecording &replay, ReplayPosition &position, ButtonChange *changes);
+ * recorded, then, in its last frame, a quit press. Returns how many. */
+int nextReplayedFrame(const GameRecording &replay, ReplayPosition &position,
+                      ButtonChange changes[MaxChangesInReplayedFrame]);
 
 #endif
