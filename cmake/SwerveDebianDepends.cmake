@@ -1,7 +1,11 @@
 # Read by cpack: the Debian package's Depends, from the built game.
 # dpkg-shlibdeps names the C library and SDL_image with the versions the game
-# needs, and SDL 1.2 by the package that holds it on this machine; the game
-# runs on either SDL 1.2 package, so that one becomes a choice of the two.
+# needs, and SDL 1.2 by the package that holds it on this machine. That one
+# becomes sdl12-compat alone, whichever it was: the window's scale, the pads'
+# layout and sharp full screen are sdl12-compat's, and apt meets a choice of
+# the two with classic SDL, which SDL_image's dependency on libsdl1.2debian
+# has pulled in first. libsdl1.2-compat-shim provides libsdl1.2debian (and
+# replaces it), so SDL_image is content with it.
 
 if(CPACK_GENERATOR STREQUAL "DEB")
     find_program(SWERVE_DPKG_SHLIBDEPS dpkg-shlibdeps)
@@ -19,7 +23,7 @@ if(CPACK_GENERATOR STREQUAL "DEB")
         message(FATAL_ERROR "dpkg-shlibdeps failed on ${CPACK_SWERVE_GAME}: ${problems}")
     endif()
     string(REGEX REPLACE "^shlibs:Depends=" "" found "${found}")
-    set(sdl "libsdl1.2-compat-shim (>= 1.2.60) | libsdl1.2debian (>= 1.2.15)")
+    set(sdl "libsdl1.2-compat-shim (>= 1.2.60)")
     string(REGEX REPLACE "libsdl1\\.2(-compat-shim|debian)( \\([^)]*\\))?" "${sdl}" depends "${found}")
     if(depends STREQUAL found OR NOT depends MATCHES "libsdl-image1\\.2")
         message(FATAL_ERROR "no SDL 1.2 or SDL_image among the game's dependencies: ${found}")

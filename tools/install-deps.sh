@@ -25,7 +25,7 @@ for group in "${@:-play}"; do
         test) packages+=(libgtest-dev xvfb xauth xdotool x11-utils imagemagick openbox)
             # tools/test-package.sh: the package, lintian, the menu entry,
             # the AppStream metadata, the manual page
-            packages+=(dpkg-dev git lintian desktop-file-utils libglib2.0-bin appstream man-db) ;;
+            packages+=(dpkg-dev git lintian desktop-file-utils appstream man-db debootstrap) ;;
         package) packages+=(dpkg-dev git) ;;
         bench) packages+=(libbenchmark-dev valgrind) ;;
         arm) packages+=(g++-arm-linux-gnueabi qemu-user) ;;
