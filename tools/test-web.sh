@@ -25,6 +25,7 @@ npm=$!
 bash tools/web.sh build
 wait "$npm" || { cat "$npm_log"; exit 1; }
 cat "$npm_log"
+echo "== replay link test"; node tests/browser/replay_link_test.js
 echo "== browser test"
 node tests/browser/browser_test.js build-web/site "$@"
 echo "== browser test on phones and tablets"

@@ -13,10 +13,12 @@
 // The packed bytes: the version (1); the seed, the draws and the frames
 // as unsigned LEB128 numbers; the number of changes, the same way; then for
 // each change its distance in frames from the one before (from frame 0 for
-// the first) plus one in Elias gamma code and its direction in three bits,
-// padded with zero bits to a whole byte; last, the CRC-32 of all of it,
-// four bytes, most significant first. The text is "replay=", the version,
-// "." and the bytes in base64url without padding.
+// the first) in exponential Golomb code of order 1 and its direction in
+// three bits, padded with zero bits to a whole byte; last, the CRC-32 of
+// all of it, four bytes, most significant first. The text is "replay=", the
+// version, "." and the bytes in base64url without padding. Each game has
+// exactly one link: numbers in their fewest bytes, no bits set that nothing
+// reads.
 var swerveReplayLink = (function () {
   'use strict';
 
@@ -61,10 +63,14 @@ var swerveReplayLink = (function () {
   BitWriter.prototype.bits = function (value, count) {
     for (var i = count - 1; i >= 0; --i) this.bit((value >>> i) & 1);
   };
-  BitWriter.prototype.gamma = function (value) { // value >= 1
-    var length = 32 - Math.clz32(value);
+  // Exponential Golomb of order 1: half the value plus one in Elias gamma
+  // code (as many zeros as its bits less one, then its bits), then the
+  // value's lowest bit. A turn's two changes a frame apart take 3 bits.
+  BitWriter.prototype.distance = function (value) { // value >= 0
+    var half = Math.floor(value / 2) + 1, length = 32 - Math.clz32(half);
     this.bits(0, length - 1);
-    this.bits(value, length);
+    this.bits(half, length);
+    this.bit(value & 1);
   };
   BitWriter.prototype.number = function (value) { // unsigned LEB128, whole bytes
     do {
@@ -94,7 +100,7 @@ var swerveReplayLink = (function () {
     var frame = 0;
     for (var i = 0; i < game.changes.length; ++i) {
       var change = game.changes[i] >>> 0, at = change >>> 3;
-      out.gamma(at - frame + 1);
+      out.distance(at - frame);
       out.bits(change & 7, 3);
       frame = at;
     }
@@ -123,10 +129,11 @@ var swerveReplayLink = (function () {
     for (var i = 0; i < count; ++i) value = value * 2 + this.bit();
     return value;
   };
-  BitReader.prototype.gamma = function () {
+  BitReader.prototype.distance = function () {
     var zeros = 0;
     while (this.bit() === 0) if (++zeros > 28) throw Short; // past any frame
-    return this.bits(zeros) + Math.pow(2, zeros);
+    var half = this.bits(zeros) + Math.pow(2, zeros);
+    return (half - 1) * 2 + this.bit();
   };
   BitReader.prototype.number = function (most) { // LEB128, at most five bytes
     var value = 0, scale = 1;
@@ -134,7 +141,10 @@ var swerveReplayLink = (function () {
       var byte = this.bits(8);
       value += (byte & 127) * scale;
       if (value > most) throw Short;
-      if (!(byte & 128)) return value;
+      if (!(byte & 128)) {
+        if (byte === 0 && i > 0) throw Short; // a number longer than it needs
+        return value;
+      }
       scale *= 128;
     }
     throw Short;
@@ -159,8 +169,10 @@ var swerveReplayLink = (function () {
     if (typeof fragment !== 'string') return null;
     if (fragment.charAt(0) === '#') fragment = fragment.slice(1);
     if (fragment.length > MaxTextLength || fragment.slice(0, Prefix.length) !== Prefix) return null;
-    var bytes = fromBase64Url(fragment.slice(Prefix.length));
-    if (!bytes || bytes.length < 9) return null;
+    var text = fragment.slice(Prefix.length), bytes = fromBase64Url(text);
+    // Bits that base64 leaves over in the last character must be zero: the
+    // one text the bytes have.
+    if (!bytes || bytes.length < 9 || toBase64Url(bytes) !== text) return null;
     var length = bytes.length - 4;
     var crc = ((bytes[length] << 24) | (bytes[length + 1] << 16) | (bytes[length + 2] << 8) | bytes[length + 3]) >>> 0;
     if (crc32(bytes, length) !== crc) return null;
@@ -173,7 +185,7 @@ var swerveReplayLink = (function () {
       if (game.frames < 1) return null;
       var changes = new Uint32Array(count), frame = 0, turned = 0;
       for (var i = 0; i < count; ++i) {
-        var at = frame + input.gamma() - 1, direction = input.bits(3);
+        var at = frame + input.distance(), direction = input.bits(3);
         if (at >= game.frames) return null;
         // A frame turns each direction at most once: the game keeps no two
         // changes that cancel out.
