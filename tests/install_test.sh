@@ -40,7 +40,7 @@ desktop-file-validate "$work/prefix/share/applications/swerve.desktop" || fail "
 run_game() {
     local game=$1 errors=$work/errors pid caught
     (cd "$work/elsewhere" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 \
-        exec "$game" 2>"$errors") &
+        XDG_STATE_HOME="$work/state" exec "$game" 2>"$errors") &
     pid=$!
     # Until it has become the game, the process is a copy of this shell,
     # which may itself catch SIGTERM (for its EXIT trap): the game's own

@@ -24,6 +24,7 @@ if [ -z "${SWERVE_WINDOW_TEST_DISPLAY:-}" ]; then
 
     work=$(mktemp -d /tmp/swerve-redraw-XXXXXX)
     trap 'rm -rf "$work"' EXIT
+    export XDG_STATE_HOME=$work/state # the game keeps its best there
     draw_solid_pictures "$work/img"
     convert -size 640x480 'xc:#FFFF00' "PNG24:$work/img/cover.png"
     # LD_PRELOAD splits its value at spaces and colons, which a checkout's

@@ -22,6 +22,7 @@ if [ -z "${SWERVE_WINDOW_TEST_DISPLAY:-}" ]; then
 
     work=$(mktemp -d /tmp/swerve-rough-start-XXXXXX)
     trap 'rm -rf "$work"' EXIT
+    export XDG_STATE_HOME=$work/state # the game keeps its best there
     # LD_PRELOAD splits its value at spaces and colons, which a checkout's
     # path may hold: preload the library through a link in this folder.
     ln -s "$zero_random" "$work/libzero_random.so"

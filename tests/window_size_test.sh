@@ -27,6 +27,9 @@ require_tools "xdotool, x11-utils" xdotool xwininfo
 
 unset SDL_VIDEODRIVER SDL12COMPAT_WINDOW_SCALING
 export SDL_AUDIODRIVER=dummy
+state=$(mktemp -d /tmp/swerve-size-state-XXXXXX)
+trap 'rm -rf "$state"' EXIT
+export XDG_STATE_HOME=$state # the game keeps its best there
 export ASAN_OPTIONS=detect_leaks=0 # the game leaves its pictures to the end of the process
 
 # desktop, the player's SDL12COMPAT_WINDOW_SCALING ("" for none), window

@@ -18,6 +18,7 @@ if [ -z "${SWERVE_WINDOW_TEST_DISPLAY:-}" ]; then
 
     work=$(mktemp -d /tmp/swerve-window-XXXXXX)
     trap 'rm -rf "$work"' EXIT
+    export XDG_STATE_HOME=$work/state # the game keeps its best there
     draw_solid_pictures "$work/img"
     run_on_fresh_display 640x480 "$game" "$work"
     exit $?

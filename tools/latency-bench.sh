@@ -17,5 +17,8 @@ cmake --build "$dir" -j "$(nproc)" --target swerve_latency_probe swerve_virtual_
 
 echo "== $(date -u '+%Y-%m-%d %H:%M UTC'), $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'), $(nproc) cores, load $(cut -d' ' -f1 /proc/loadavg)"
 # The game reads img/ from its working directory: the repository's own pictures.
-xvfb-run -a -s "-screen 0 1280x1024x24" python3 tools/latency_bench.py "$dir/bench/swerve_latency_probe" \
+# Its games keep their best in a folder of the benchmark's, not the player's.
+state=$(mktemp -d)
+trap 'rm -rf "$state"' EXIT
+XDG_STATE_HOME=$state xvfb-run -a -s "-screen 0 1280x1024x24" python3 tools/latency_bench.py "$dir/bench/swerve_latency_probe" \
     "$dir/bench/libswerve_virtual_pad.so" "${1:-30}"

@@ -19,8 +19,9 @@ cmake --build "$build_dir" --target swerve_screenshot_game -j "$(nproc)"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# Run from the source folder, so that the game reads the pictures in img/.
-"$build_dir/tests/swerve_screenshot_game" "$work"
+# Run from the source folder, so that the game reads the pictures in img/;
+# the best its game ends with is kept in the work folder, not the user's.
+XDG_STATE_HOME="$work/state" "$build_dir/tests/swerve_screenshot_game" "$work"
 
 mkdir -p "$out_dir"
 for shot in play gameover; do
