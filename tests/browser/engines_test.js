@@ -15,6 +15,8 @@ const {
   checkFirstFrame, checkSteering, checkPause, checkQuitAndRestart, checkPictureDecoderPixels, workerBuild, waitForCache,
 } = require('./checks.js');
 
+const {checkKeptReplays, checkDamagedLinks} = require('./replay_checks.js');
+
 const [site, ...named] = process.argv.slice(2);
 const engines = named.length ? named : ['firefox', 'webkit'];
 if (!site || engines.some((engine) => !Engines.includes(engine)))
@@ -185,6 +187,12 @@ const Checks = [
    firefox: Yes,
    webkit: 'WebKitWebDriver performs a touch pointer action as a mouse (pointer type mouse, no touch events), ' +
            'and WebKitGTK reports no touch points'},
+  // The games were recorded in Chromium: each engine decodes the pictures
+  // its own way, so only Chromium's frames are the recorded ones.
+  {name: 'the kept replays reach their scores in their frames', run: ({page, url, engine}) =>
+    checkKeptReplays({page, url, sameFrames: engine === 'chromium'}), chromium: Yes, firefox: Yes, webkit: Yes},
+  {name: 'damaged replay links are refused in one sentence', run: checkDamagedLinks,
+   chromium: Yes, firefox: Yes, webkit: Yes},
 ];
 
 runSuite('engine test', {site, engines, probeInPage: true}, async (session) => {
