@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Draws the desktop menu's icon, cmake/desktop/icons/NxN/swerve.png, and the
-# web page's home-screen icons, web/icons/swerve-N.png, from
+# web page's favicon and home-screen icons, web/icons/swerve-N.png, from
 # tools/draw_pictures.py: the player's ball drawn at 16x16, and each larger
 # size that drawing enlarged pixel for pixel, so the ball stays crisp pixel
 # art at every size. Needs python3 and ImageMagick 6.
@@ -20,8 +20,9 @@ for size in 16 32 48 64 128 256; do
     mkdir -p "$(dirname "$out")"
     convert "$work/icon.pam" -sample "${size}x${size}" -strip -define png:exclude-chunks=date,time PNG32:"$out"
 done
-# The sizes a web app manifest needs (a phone's home screen, its splash).
-for size in 192 512; do
+# The web page's favicon, and the sizes a web app manifest needs (a phone's
+# home screen, its splash).
+for size in 32 192 512; do
     out=web/icons/swerve-$size.png
     mkdir -p "$(dirname "$out")"
     convert "$work/icon.pam" -sample "${size}x${size}" -strip -define png:exclude-chunks=date,time PNG32:"$out"

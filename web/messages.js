@@ -34,11 +34,51 @@ var swerveMessages = (function () {
     }
   }
 
+  // What starts the next run with the controls the player has,
+  // {touch, pad, keyboard}, each true or false: the page's button (named
+  // as it reads) by touch, Start on a pad, Enter on a keyboard. A touch
+  // screen has no Enter to press.
+  function howToStart(controls, button, what) {
+    controls = controls || {};
+    var ways = [], keys = [];
+    if (controls.touch) ways.push('tap ' + button);
+    if (controls.keyboard) keys.push('Enter');
+    if (controls.pad) keys.push('Start');
+    if (keys.length) ways.push('press ' + keys.join(' or '));
+    if (!ways.length) ways.push('choose ' + button);
+    var sentence = ways.join(' or ') + ' ' + what + '.';
+    return sentence.charAt(0).toUpperCase() + sentence.slice(1);
+  }
+  // After a replay the button reads Play, and the next run is the player's.
+  function afterReplay(controls) {
+    return howToStart(controls, 'Play', 'for a game of your own');
+  }
+  function points(score) {
+    return score + (score === 1 ? ' point' : ' points');
+  }
+
   return {
     loading: 'Loading…',
     detailPrefix: 'Details: ',
-    ended: 'The game has ended. Press Enter or the button to play again.',
-    endedWithPad: 'The game has ended. Press Enter, Start or the button to play again.',
+    // Replays and sharing (web/replay_link.js, web/page.js).
+    replayStopped: 'The replay was stopped before its game ended.',
+    linkCannotBePlayed: 'The game in this link cannot be played (the link is damaged, cut short or ' +
+        'from another version of swerve), so a new game is offered instead.',
+    linkCopied: 'The link is copied: paste it to share this game.',
+    linkToCopy: 'Copy this link to share the game:',
+
+    // The end of a run: what the last game reached, if one ended in a hit
+    // (score null when none did), then how to play again.
+    runEnded: function (score, best, controls) {
+      var reached = score === null || score === undefined ? '' :
+          ' Last game: ' + points(score) + '. Your best: ' + best + '.';
+      return 'The game has ended.' + reached + ' ' + howToStart(controls, 'Play again', 'for a new run');
+    },
+    // The end of a replay that played its game to the hit.
+    replayReached: function (score, controls) {
+      return 'This replay reached ' + points(score) + '. ' + afterReplay(controls);
+    },
+    afterReplay: afterReplay,
     couldNotStart: 'swerve could not start.' + ReloadToTryAgain,
     couldNotLoad: 'swerve could not load.' + ReloadToTryAgain,
     stoppedByError: 'swerve stopped because of an error.' + ReloadToTryAgain,

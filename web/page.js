@@ -14,10 +14,16 @@
   var screen = document.getElementById('screen');
   var message = document.getElementById('message');
   var restart = document.getElementById('restart');
+  var shareButton = document.getElementById('share');
+  var watchBestButton = document.getElementById('watch-best');
+  var replayMark = document.getElementById('replay-mark');
+  var shareSaid = document.getElementById('share-said');
+  var shareLink = document.getElementById('share-link');
   var words = swerveMessages, describe = swerveLoading.describe;
 
   var game = null; // the game, loaded once: {code (compiled), pictures (decoded)}
   var state = 'loading'; // loading, running, ended or failed
+  var lastResult = null; // the last game that ended in a hit, {score, best}: set by the run's onGameRecorded
 
   // ---- Words on the page ----
 
@@ -31,6 +37,9 @@
       message.appendChild(small);
     }
     message.className = failure ? 'failure' : '';
+    // No words, no box (style.css): WebKit restyles a :has() on its
+    // children's attributes, but not on their text.
+    message.hidden = !message.textContent;
     // Only a failure's words take room from the game (below it); the rest
     // show over it and need no fitting, which lays the page out again for
     // each line it may give up.
@@ -108,8 +117,8 @@
   // pad's hint (the optional lines) take the room of a larger game, they
   // give it up. In a window the game is no more than three CSS pixels'
   // worth; on a touch screen the page is the game's, and in full screen the
-  // game alone fills the screen. The page's words over the game (the end of
-  // a run) take no room.
+  // game alone fills the screen. The page's words at the end of a run take
+  // no room (see placeNotice).
   function fitScreen() {
     var ratio = window.devicePixelRatio || 1;
     var scale;
@@ -121,6 +130,17 @@
     }
     stage.style.setProperty('--screen-width', GameWidth * scale / ratio + 'px');
     stage.style.setProperty('--screen-height', GameHeight * scale / ratio + 'px');
+    placeNotice();
+  }
+  // The page's words and buttons never cover the game's score panel, which
+  // shows what the run reached: they go over the playfield, or, on a touch
+  // screen held upright, below the game where the room left there holds
+  // them (style.css reads the class). RoomForNotice: the words on three
+  // lines and the buttons on two rows.
+  var RoomForNotice = 200; // CSS px
+  function placeNotice() {
+    var room = stage.parentNode.getBoundingClientRect().bottom - screen.getBoundingClientRect().bottom;
+    stage.classList.toggle('room-below', room >= RoomForNotice);
   }
   // The title goes first, then the hint; each only if the game gains by it.
   function scaleGivingUpOptionalLines(most) {
@@ -223,11 +243,21 @@
     if (note) note.hidden = escapeCanBeKept;
   }
 
-  // The page's own keys, before the game's: F11 and Alt+Enter.
+  // The page's own keys, before the game's: F11 and Alt+Enter, and S to
+  // share the game that just ended.
   function takesKey(event) {
+    if (isShareKey(event)) {
+      event.preventDefault();
+      if (!event.repeat) shareGame();
+      return true;
+    }
     if (!isFullScreenKey(event)) return false;
     toggleFullScreenByKey(event);
     return true;
+  }
+  function isShareKey(event) {
+    return (event.key === 's' || event.key === 'S') && !event.ctrlKey && !event.metaKey && !event.altKey &&
+        !shareButton.hidden;
   }
 
   // ---- Keeping the site offline ----
@@ -245,6 +275,116 @@
     if (!played || !window.swerveOffline) return;
     clearTimeout(keepSiteTimer);
     window.swerveOffline.keepSite(); // once; later calls do nothing
+  }
+
+  // ---- Replays and sharing ----
+
+  // Every game is recorded as it plays (src/platform/web/replays.cpp); one
+  // that ended in a hit can be shared as a link to this page with the game
+  // in its fragment (web/replay_link.js), which the browser never sends to
+  // a server. A run the page starts with a replay plays that game back
+  // through the game's own code, its keys left only to pause and end it.
+  var replayNext = null; // the game the next run replays, or null for play
+  var runReplays = null; // the game this run replays, or null
+  var replayScore = null; // the score this run's replay reached, or null
+  var shareable = null; // the link fragment of the last game that ended in a hit
+  var onGameOverScreen = false;
+  var afterThisRun = null; // what starts once this run has ended: a run of play or a replay
+
+  function pageAddress() {
+    return location.href.split('#')[0];
+  }
+
+  // A game to replay from the address's fragment. A fragment that holds
+  // none (damaged, cut short, another version's, another site's) is said
+  // in one sentence, and the page offers the game as usual.
+  function replayFromAddress() {
+    if (!location.hash || location.hash === '#') return {game: null, refused: false};
+    var game = swerveReplayLink.decode(location.hash);
+    if (!game) history.replaceState(null, '', pageAddress());
+    return {game: game, refused: !game};
+  }
+
+  function showAfterGameButtons() {
+    var waiting = state === 'ended' || onGameOverScreen;
+    shareButton.hidden = !(waiting && shareable);
+    watchBestButton.hidden = !(state === 'ended' && swerveKeptGames.bestReplay());
+    if (shareButton.hidden) {
+      shareSaid.hidden = true;
+      shareLink.hidden = true;
+    }
+    replayMark.hidden = !(runReplays && state === 'running');
+  }
+
+  function saySharing(text) {
+    shareSaid.textContent = text;
+    shareSaid.hidden = false;
+  }
+  // Copied where the browser lets the page write the clipboard, else shown
+  // for the player to copy.
+  function copyLink(address) {
+    function show() {
+      shareLink.value = address;
+      shareLink.hidden = false;
+      saySharing(words.linkToCopy);
+      shareLink.focus();
+      shareLink.select();
+    }
+    if (!navigator.clipboard || !navigator.clipboard.writeText) return show();
+    navigator.clipboard.writeText(address).then(function () {
+      shareLink.hidden = true;
+      saySharing(words.linkCopied);
+    }, show);
+  }
+  // Through the system's own sharing where the browser has it (phones).
+  function shareGame() {
+    if (!shareable) return;
+    var address = pageAddress() + '#' + shareable;
+    var data = {title: 'swerve', text: 'A game of swerve', url: address};
+    if (navigator.share && (!navigator.canShare || navigator.canShare(data))) {
+      navigator.share(data).catch(function (error) {
+        if (!error || error.name !== 'AbortError') copyLink(address);
+      });
+      return;
+    }
+    copyLink(address);
+  }
+
+  // What ends this run and starts another: a replay, or the player's own.
+  function switchRun(replay) {
+    if (state === 'running') {
+      afterThisRun = {replay: replay};
+      swerveInput.endGameRun(); // its end starts the next (ended)
+      return;
+    }
+    replayNext = replay;
+    start();
+  }
+  function watchBest() {
+    var game = swerveReplayLink.decode(swerveKeptGames.bestReplay() || '');
+    if (game) switchRun(game);
+  }
+  function playOwnRun() {
+    if (location.hash) history.replaceState(null, '', pageAddress());
+    switchRun(null);
+  }
+
+  function onGameRecorded(run, game) {
+    if (!swerveInput.isCurrent(run)) return;
+    onGameOverScreen = true;
+    var link = game.complete ? swerveReplayLink.encode(game) : null;
+    shareable = link;
+    if (!runReplays) {
+      swerveKeptGames.gameEnded(game.score, link);
+      lastResult = {score: game.score, best: game.best};
+    }
+    showAfterGameButtons();
+  }
+
+  function onGameStarted(run) {
+    if (!swerveInput.isCurrent(run)) return;
+    onGameOverScreen = false;
+    showAfterGameButtons();
   }
 
   // ---- Runs ----
@@ -272,7 +412,14 @@
     if (state === 'failed') return;
     swervePads.stopWatching();
     state = 'running';
-    restart.hidden = true;
+    runReplays = replayNext;
+    replayNext = null;
+    replayScore = null;
+    onGameOverScreen = false;
+    if (runReplays) shareable = swerveReplayLink.encode(runReplays);
+    restart.hidden = !runReplays;
+    restart.textContent = runReplays ? 'Play' : 'Play again';
+    showAfterGameButtons();
     var canvas = document.createElement('canvas');
     canvas.width = GameWidth;
     canvas.height = GameHeight;
@@ -316,6 +463,11 @@
         onAbort: function (what) { fail(words.stoppedByError, String(what)); },
         onFirstFlip: showRun,
         onGameEnded: function () { ended(run); },
+        keptBest: runReplays ? 0 : swerveKeptGames.best(),
+        replay: runReplays,
+        onGameStarted: function () { onGameStarted(run); },
+        onGameRecorded: function (game) { onGameRecorded(run, game); },
+        onReplayReached: function (score) { if (swerveInput.isCurrent(run)) replayScore = score; },
         onScreenMaySleep: function (maySleep) {
           screenMaySleep = maySleep;
           if (isPlaying()) swerveWakeLock.keepAwake(!maySleep);
@@ -339,19 +491,65 @@
     if (state !== 'running' || !swerveInput.isCurrent(run)) return;
     keepSite();
     state = 'ended';
+    if (afterThisRun) {
+      var next = afterThisRun;
+      afterThisRun = null;
+      replayNext = next.replay;
+      start();
+      return;
+    }
     swerveInput.endRun();
     swerveWakeLock.keepAwake(false);
     leaveFullScreen();
     restart.hidden = false;
-    say(swervePads.isConnected() ? words.endedWithPad : words.ended);
-    swervePads.watchForPlayAgain(start);
+    // How to go on, in the controls the player has: a touch screen's
+    // player has no Enter to press.
+    var controls = {touch: isTouchLayout(), pad: swervePads.isConnected(), keyboard: !isTouchLayout()};
+    if (runReplays) {
+      restart.textContent = 'Play';
+      say(replayScore !== null ? words.replayReached(replayScore, controls)
+          : words.replayStopped + ' ' + words.afterReplay(controls));
+    } else if (lastResult) {
+      say(words.runEnded(lastResult.score, lastResult.best, controls));
+    } else {
+      say(words.runEnded(null, null, controls)); // ended before any game did
+    }
+    showAfterGameButtons();
+    swervePads.watchForPlayAgain(playAgain);
+  }
+
+  // The player's own run, from the page after a run (its button, Enter, a
+  // pad's Start): the address no longer names a replay.
+  function playAgain() {
+    if (location.hash) history.replaceState(null, '', pageAddress());
+    start();
   }
 
   function loadGame() {
     swerveLoading.loadGame(sharedByRuns).then(function (loaded) {
       game = loaded;
+      var opened = replayFromAddress();
+      if (opened.refused) {
+        // The page offers the game as usual, with the reason it is not the link's.
+        state = 'ended';
+        restart.textContent = 'Play';
+        restart.hidden = false;
+        say(words.linkCannotBePlayed);
+        swervePads.watchForPlayAgain(playAgain);
+        return;
+      }
+      replayNext = opened.game;
       start();
     }, failOnLoading);
+  }
+
+  // A link opened in this tab while the page is open changes only its
+  // fragment: its game is played at once.
+  function onAddressChanged() {
+    if (!game || state === 'failed') return;
+    var opened = replayFromAddress();
+    if (opened.game) switchRun(opened.game);
+    else if (opened.refused) say(words.linkCannotBePlayed);
   }
 
   // The game's files first: they load, compile and decode while the rest
@@ -365,14 +563,20 @@
   message.textContent = words.loading;
   swerveInput.attach({
     state: function () { return state; },
-    playAgain: start,
+    playAgain: playAgain,
     takesKey: takesKey,
     restartButton: restart,
     toggleFullScreen: toggleFullScreen,
     layoutChanged: fitScreen,
   });
   if (!window.swerveTouch) sayPartMissing('touch.js'); // the keys and pads play on
-  restart.addEventListener('click', start);
+  restart.addEventListener('click', function () {
+    if (state === 'running') playOwnRun(); // during a replay: Play
+    else playAgain();
+  });
+  shareButton.addEventListener('click', shareGame);
+  watchBestButton.addEventListener('click', watchBest);
+  window.addEventListener('hashchange', onAddressChanged);
   window.addEventListener('resize', fitScreen);
   window.addEventListener('orientationchange', fitScreen);
   if (window.visualViewport) window.visualViewport.addEventListener('resize', fitScreen);

@@ -63,9 +63,15 @@ mergeInto(LibraryManager.library, {
   // the game's canvas on the document and keeps them in its own closure.
   // The game locks no pointer: the first call is made here, as the instance
   // is made, with the canvas out of its sight, and later calls do nothing.
+  // SDL_Init also puts an unload listener on the window, for an SDL_QUIT
+  // the game never waits for; while it is there, Chromium keeps the page
+  // out of its back/forward cache. It goes as soon as SDL has started: the
+  // instance's promise settles once the game's start has returned, and
+  // starting SDL is the first thing that start does.
   swerve_page_release_listeners__postset:
       "(function () { var canvas = Module['canvas']; delete Module['canvas']; " +
-      "Browser.init(); Module['canvas'] = canvas; })();",
+      "Browser.init(); Module['canvas'] = canvas; })();" +
+      "Module['ready'].then(function () { window.removeEventListener('unload', SDL.receiveEvent); }, function () {});",
   swerve_page_release_listeners: function () {
     ['focus', 'blur', 'unload'].forEach(function (type) {
       window.removeEventListener(type, SDL.receiveEvent);

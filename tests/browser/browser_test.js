@@ -1,6 +1,7 @@
-// The web build in Debian's Chromium, headless: the page, the first frame,
-// steering, keys after a mouse sweep, the game-over screen, quitting and
-// restarting, full screen, pads that must hold no key up, the first keys
+// The web build in Debian's Chromium, headless: the page, its icon and
+// tags, the first frame, steering, keys after a mouse sweep, the game-over
+// screen, quitting and restarting, the end of a run's words and buttons,
+// the back/forward cache, full screen, pads that must hold no key up, the first keys
 // of a run, the page's words when it cannot run the game (a file missing,
 // damaged, a host's page in its place, a security policy against it), and
 // what it plays on without (another script's errors, touch.js). Every wait
@@ -19,8 +20,38 @@ const {
   checkFirstFrame, checkSteering, checkPause, waitForEnded, checkQuitAndRestart, checkPictureDecoderPixels,
 } = require('./checks.js');
 
+const {
+  checkSharedGameReplays, checkKeptReplays, checkDamagedLinks, checkKeptBest, checkRefusedStorage,
+} = require('./replay_checks.js');
+
 const [site, option, screenshotFile] = process.argv.slice(2);
 if (!site || (option && option !== '--screenshot')) fail('usage: node browser_test.js SITE [--screenshot FILE]');
+
+// Replays and the kept best (replay_checks.js), each profile a browser
+// context of its own, with storage of its own.
+async function checkReplays(browser, url) {
+  const contexts = [];
+  const newProfile = async (beforeScripts) => {
+    const context = await browser.createBrowserContext();
+    contexts.push(context);
+    const page = await openGame(context, url);
+    if (beforeScripts) await page.evaluateOnNewDocument(beforeScripts);
+    return page;
+  };
+  try {
+    const shared = await checkSharedGameReplays({newProfile, url});
+    console.log(`replays: a scripted game (pick-ups, diagonals, a pause, full screen, a focus loss) of ${shared.score} ` +
+                `points, shared and opened in a fresh profile: the same ${shared.frames} frames and score ` +
+                `(a link of ${shared.fragment.length} characters)`);
+    const page = await newProfile();
+    console.log(`replays: the kept games: ${await checkKeptReplays({page, url, sameFrames: true})}`);
+    console.log(`replays: ${await checkDamagedLinks({page, url})}`);
+    console.log(`best: ${await checkKeptBest({newProfile, url})}`);
+    console.log(`best: ${await checkRefusedStorage({newProfile, url})}`);
+  } finally {
+    for (const context of contexts) await context.close();
+  }
+}
 
 async function checkPage(page) {
   const layout = await page.evaluate(() => {
@@ -570,7 +601,8 @@ async function checkGameOver(page) {
 
 // The end of a run keeps the game at its size and place, in a window where
 // the words and Play again below the game would have made it smaller: they
-// show over the game, in view, and so does the next run.
+// show over the game's playfield, clear of its score panel (its left 85 of
+// 320 pixels), in view, and so does the next run.
 async function checkRunEndKeepsGameSize(page) {
   await page.setViewport({width: 1280, height: 860});
   const playing = await waitForScale(page, 'the game at three times its size in a 1280x860 window', 960, 720);
@@ -582,11 +614,11 @@ async function checkRunEndKeepsGameSize(page) {
     fail(`the end of a run changed the game from ${JSON.stringify(playing)} to ${JSON.stringify(game)}`);
   const over = (id) => page.evaluate((id, game) => {
     const box = document.getElementById(id).getBoundingClientRect();
-    return box.width > 0 && box.left >= game.x && box.right <= game.x + game.width &&
+    return box.width > 0 && box.left >= game.x + game.width * 85 / 320 && box.right <= game.x + game.width &&
         box.top >= game.y && box.bottom <= game.y + game.height;
   }, id, game);
   for (const [what, id] of [['the words', 'message'], ['Play again', 'restart']])
-    if (!(await over(id))) fail(`at the end of a run ${what} are not shown over the game`);
+    if (!(await over(id))) fail(`at the end of a run ${what} are not shown over the playfield`);
   await page.keyboard.press('Enter');
   await waitForPlay(page);
   const next = await canvasBox(page);
@@ -1106,6 +1138,155 @@ async function checkDamagedFiles(browser) {
   }
 }
 
+// ---- The end of a run, the page's icon and tags, the back/forward cache ----
+
+// Windows the end of a run is looked at in, and the game's scale there in
+// CSS px per game pixel.
+const RunEndWindows = [[1100, 900, 3], [700, 600, 2], [420, 380, 1]];
+
+// The end of a run on the desktop, after a game that ended in a hit: the
+// page says what that game reached and the best, and how to play again
+// with what there is (Enter, and Start on the pad this page has), nothing
+// of a touch screen. In each window of RunEndWindows the words and the
+// buttons lie over the playfield, clear of the score panel (the game's
+// left 85 of 320 pixels) and in the window; each button is a target of 44
+// CSS px at least. Tab reaches Play again, with a ring around it, and Enter
+// there starts the next run, over which the page then shows nothing.
+async function checkRunEnd(page) {
+  await waitForPlay(page);
+  await page.keyboard.press('Escape');
+  await waitForEnded(page);
+  const said = await page.evaluate(() => document.getElementById('message').textContent);
+  const reached = /Last game: (\d+) points?\. Your best: (\d+)\./.exec(said);
+  if (!reached || Number(reached[2]) < Number(reached[1]))
+    fail(`after a game that ended in a hit, the end of the run says "${said}", not its score and the best`);
+  if (!said.includes('Enter') || !said.includes('Start') || /tap/i.test(said))
+    fail(`with a keyboard and a pad, the end of a run says "${said}"`);
+  for (const [width, height, scale] of RunEndWindows) {
+    await page.setViewport({width, height});
+    await waitForScale(page, `the game at ${scale}x in a ${width}x${height} window`, 320 * scale, 240 * scale);
+    const seen = await page.evaluate(() => {
+      const parts = {};
+      for (const element of document.querySelectorAll('#notice, #notice > *, #after-game > *'))
+        if (element.getClientRects().length && element.getBoundingClientRect().width)
+          parts[element.id] = {...element.getBoundingClientRect().toJSON(), button: element.tagName === 'BUTTON'};
+      return {parts, game: document.querySelector('#screen canvas').getBoundingClientRect().toJSON(), width: innerWidth, height: innerHeight};
+    });
+    const panelRight = seen.game.left + seen.game.width * 85 / 320;
+    if (!seen.parts.message || !seen.parts.restart) fail(`in a ${width}x${height} window the end of a run shows no words or no Play again`);
+    for (const [id, box] of Object.entries(seen.parts)) {
+      const at = `in a ${width}x${height} window, #${id} ${JSON.stringify(box)}`;
+      if (box.left < panelRight - 0.01 && box.top < seen.game.bottom - 0.01) fail(`${at} covers the score panel`);
+      if (box.left < 0 || box.top < 0 || box.right > seen.width || box.bottom > seen.height) fail(`${at} is not all in the window`);
+      if (box.button && (box.width < 44 || box.height < 44)) fail(`${at} is smaller than 44 CSS px`);
+    }
+  }
+  await page.setViewport({width: 1100, height: 900});
+  await waitForScale(page, 'the game at three times its size again in a 1100x900 window', 960, 720);
+  const onPlayAgain = () => page.evaluate(() => document.activeElement === document.getElementById('restart'));
+  for (let tabs = 0; tabs < 6 && !(await onPlayAgain()); ++tabs) await page.keyboard.press('Tab');
+  const ring = await page.evaluate(() => {
+    const button = document.getElementById('restart'), style = getComputedStyle(button);
+    return {focused: document.activeElement === button, shown: button.matches(':focus-visible'),
+            style: style.outlineStyle, width: parseFloat(style.outlineWidth)};
+  });
+  if (!ring.focused) fail('Tab does not reach Play again at the end of a run');
+  if (!ring.shown || ring.style === 'none' || !(ring.width > 0)) fail(`Play again, reached by Tab, shows no ring: ${JSON.stringify(ring)}`);
+  const runs = await page.evaluate(() => window.swerveProbe.firstFrames.length);
+  await page.keyboard.press('Enter');
+  await checkFirstFrame(page, runs);
+  await waitForPlay(page);
+  if (await page.evaluate(() => getComputedStyle(document.getElementById('notice')).display !== 'none'))
+    fail('the page shows its notice over the game in play');
+}
+
+// How the end of a run says to play again, on a desktop with a keyboard and
+// no pad, before any game ended: Enter, with no score and nothing of a pad
+// or a touch screen.
+async function checkRunEndWithoutPad(browser, url) {
+  const page = await openGame(browser, url);
+  await page.goto(url);
+  await loadReferences(page);
+  await waitForPlay(page);
+  await page.keyboard.press('Escape');
+  await waitForEnded(page);
+  const said = await page.evaluate(() => document.getElementById('message').textContent);
+  if (!said.includes('Enter') || /Start|tap|points/i.test(said))
+    fail(`with a keyboard and no pad, before any game ended, the end of a run says "${said}"`);
+  await page.close();
+}
+
+// The PNG a site's address gives, read by its header: {width, height}, or
+// null when it is no PNG.
+async function pngAt(address) {
+  const response = await fetch(address);
+  const bytes = Buffer.from(await response.arrayBuffer());
+  const signature = Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]);
+  if (!response.ok || response.headers.get('content-type') !== 'image/png' || !bytes.subarray(0, 8).equals(signature))
+    return null;
+  return {width: bytes.readUInt32BE(16), height: bytes.readUInt32BE(20)};
+}
+
+// The page's icon is the game's own, at the size it says; a link to the
+// page, where it is shared, shows a description, and Open Graph's title,
+// description and picture (a PNG of the site).
+async function checkHeadTags(page) {
+  const head = await page.evaluate(() => {
+    const attribute = (selector, name) => { const element = document.querySelector(selector); return element && element.getAttribute(name); };
+    const icon = document.querySelector('link[rel~="icon"]');
+    return {
+      icon: icon && icon.href, sizes: icon && icon.getAttribute('sizes'),
+      description: attribute('meta[name="description"]', 'content'),
+      title: attribute('meta[property="og:title"]', 'content'),
+      ogDescription: attribute('meta[property="og:description"]', 'content'),
+      image: attribute('meta[property="og:image"]', 'content') && new URL(attribute('meta[property="og:image"]', 'content'), location.href).href,
+    };
+  });
+  const icon = head.icon && await pngAt(head.icon);
+  if (!icon || `${icon.width}x${icon.height}` !== head.sizes)
+    fail(`the page's icon ${head.icon} (sizes ${head.sizes}) is not a PNG of that size: ${JSON.stringify(icon)}`);
+  for (const [what, text] of [['description', head.description], ['og:title', head.title], ['og:description', head.ogDescription]])
+    if (!text || !text.trim()) fail(`the page has no ${what}`);
+  if (!/swerve/.test(head.title)) fail(`the page's og:title is "${head.title}"`);
+  const image = head.image && await pngAt(head.image);
+  if (!image || image.width < 200 || image.height < 200) fail(`the page's og:image ${head.image} is no picture of the game: ${JSON.stringify(image)}`);
+  return {icon, image};
+}
+
+// Emscripten's SDL puts an unload listener on the window as it starts,
+// which keeps a page out of Chromium's back/forward cache: once a run has
+// started none is left, and going back to the page after leaving it
+// finds the same run, from the cache, which plays on (after the pause of a
+// page that went away, if the game took one).
+async function checkBackForwardCache(browser, url) {
+  const page = await openGame(browser, url);
+  await page.evaluateOnNewDocument(() => {
+    window.addEventListener('pageshow', (event) => { window.shownFromCache = event.persisted; });
+  });
+  await page.goto(url);
+  await loadReferences(page);
+  await waitForPlay(page);
+  const cdp = await page.createCDPSession();
+  const {result} = await cdp.send('Runtime.evaluate', {expression: 'window'});
+  const {listeners} = await cdp.send('DOMDebugger.getEventListeners', {objectId: result.objectId});
+  const unloading = listeners.filter((listener) => /^(before)?unload$/.test(listener.type));
+  if (unloading.length) fail(`once a run has started, the window has ${unloading.length} unload listeners`);
+  const notCached = [];
+  await cdp.send('Page.enable');
+  cdp.on('Page.backForwardCacheNotUsed', (event) => notCached.push(...event.notRestoredExplanations.map((why) => why.reason)));
+  const runs = await page.evaluate(() => { window.shownFromCache = undefined; return window.swerveProbe.firstFrames.length; });
+  await page.goto(`${url}elsewhere`);
+  await page.goBack();
+  await waitInPage(page, 'the page shown again', () => window.shownFromCache !== undefined);
+  if (!(await page.evaluate(() => window.shownFromCache)))
+    fail(`going back to the page loaded it anew, not from the back/forward cache (${notCached.join(', ') || 'no reason given'})`);
+  if (await page.evaluate(() => window.swerveProbe.firstFrames.length) !== runs) fail('going back to the page started a new run');
+  if (await showsPauseSign(page)) await page.keyboard.press('p');
+  if (!(await framesPass(page, 5))) fail('the run from the back/forward cache does not play on');
+  await cdp.detach();
+  await page.close();
+}
+
 runSuite('browser test', {site}, async ({browser, url}) => {
   const page = await openGame(browser, url);
   await page.evaluateOnNewDocument(fakeGamepad);
@@ -1120,6 +1301,9 @@ runSuite('browser test', {site}, async ({browser, url}) => {
   const loaded = requests.length;
   await checkPage(page);
   console.log('page: title, 3x and 2x scale, pixelated, centred, keys line');
+  const tags = await checkHeadTags(page);
+  console.log(`page: the icon a ${tags.icon.width}x${tags.icon.height} PNG, a description, Open Graph's title, ` +
+              `description and a ${tags.image.width}x${tags.image.height} picture`);
   await checkSteering(page);
   console.log('steering: a held arrow moves the player, its release stops it');
   if (screenshotFile) {
@@ -1149,10 +1333,13 @@ runSuite('browser test', {site}, async ({browser, url}) => {
   console.log('pause: a hidden tab or a lost keyboard pauses; P or Start resumes');
   await checkGameOver(page);
   console.log('game over: touching an enemy shows the picture, Alt+Enter does not start a new game, Enter does');
+  await checkRunEnd(page);
+  console.log(`end of a run: the last game's score and the best, Enter and Start; in ${RunEndWindows.length} windows ` +
+              'nothing over the score panel, the buttons 44 px or more; Tab reaches Play again with a ring, Enter plays');
   await checkQuitAndRestart(page);
   console.log('quit: Escape ends the run; Enter and the button start it again');
   await checkRunEndKeepsGameSize(page);
-  console.log('quit: in a 1280x860 window the game keeps its size and place at the end of a run, with the words and Play again over it');
+  console.log('quit: in a 1280x860 window the game keeps its size and place at the end of a run, with the words and Play again over its playfield');
   await checkFullScreen(page);
   console.log('full screen: F11 and Alt+Enter enter and leave it, at a whole scale, centred; X leaves it and ends the run');
   await checkEscapeInFullScreen(page);
@@ -1188,6 +1375,10 @@ runSuite('browser test', {site}, async ({browser, url}) => {
   console.log('keys: an arrow held while the page lost the keyboard steers again with its next repeat');
   await checkEscapeNoteWithoutKeyboardLock(browser, url);
   console.log('full screen: without the Keyboard Lock API the keys line says the first Escape leaves full screen');
+  await checkRunEndWithoutPad(browser, url);
+  console.log('end of a run: without a pad, before any game ended, the page says Enter plays again, and nothing of a pad');
+  await checkBackForwardCache(browser, url);
+  console.log('back/forward cache: no unload listener once a run has started; going back finds the same run, which plays on');
 
   await checkFailures(browser, url);
   console.log(`failures: ${Failures.map(([name]) => name).join('; ')}: each said with the way out, ` +
@@ -1201,6 +1392,7 @@ runSuite('browser test', {site}, async ({browser, url}) => {
   const pixels = await checkPictureDecoderPixels(pixelPage);
   await pixelPage.close();
   console.log(`pictures: the worker reads their pixels as the page does: ${pixels}`);
+  await checkReplays(browser, url);
   await checkDamagedFiles(browser);
   console.log('failures: swerve.js, swerve.wasm, swerve.data and page.js missing, cut short, empty, an HTML page or scrambled: ' +
               'each named, with what to do, and the words stay');

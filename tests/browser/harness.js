@@ -177,7 +177,8 @@ function canvasProbe(fixedNow) {
   Date.now = () => fixedNow;
   const probe = window.swerveProbe = {
     frames: 0, frameTimes: [], firstFrames: [], canvas: null, arrowKeys: [], keyFrames: [], trail: null,
-    pointerFrames: [], touchStarts: [], hashes: null,
+    // Frames are hashed from the start in a page opened with a replay link.
+    pointerFrames: [], touchStarts: [], hashes: /^#replay=/.test(location.hash) ? [] : null,
   };
   // Where each finger came down, and whether the page claimed the touch
   // (prevented its default) by the time it reached the window.

@@ -1,7 +1,8 @@
 // The page on phones and tablets, in Chromium's device emulation, with
 // touches sent through CDP (one touch point per finger): the layout in each
 // size and after rotating, steering by touch, a second finger, the buttons,
-// no zoom or scroll, no controls on a desktop without touch, and runs that
+// the end of a run on every screen (nothing over the score panel), no zoom
+// or scroll, no controls on a desktop without touch, and runs that
 // leave no listeners, and next to no memory, behind. Every wait is on a
 // condition read back from the canvas or the page.
 //   node touch_test.js SITE-FOLDER [--screenshots FOLDER]
@@ -42,8 +43,9 @@ const Screens = [
 ];
 const Ratios = [2, 3];
 // The controls keep this far from the sides, beyond the safe area, where
-// the system's back gestures start; each is at least this large a target.
-const EdgeMargin = 16, SmallestTarget = 44;
+// the system's back gestures start; each is at least this large a target,
+// as the README promises.
+const EdgeMargin = 16, SmallestTarget = 48;
 
 const ControlNames = ['Steer', 'Next game', 'Pause', 'End', 'Full screen'];
 
@@ -65,6 +67,7 @@ const readLayout = (page) => page.evaluate((names) => {
     width: window.innerWidth, height: window.innerHeight,
     pageWidth: document.documentElement.scrollWidth, pageHeight: document.documentElement.scrollHeight,
     keysShown: shown(document.getElementById('keys')),
+    noticeShown: getComputedStyle(document.getElementById('notice')).display !== 'none',
     controls,
   };
 }, ControlNames);
@@ -77,13 +80,7 @@ const overlaps = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bot
 // and apart. Upright, the game is at the top and the controls below it in
 // the thumbs' half of the screen.
 async function checkLayout(page, {name, device, scale, touch, safe = {}}) {
-  // The page fits the game on load and on every resize: give it a moment
-  // to get there, then look.
-  const ratio = device.deviceScaleFactor || 1;
-  const fitted = (layout) => Math.abs(layout.canvas.width * ratio - 320 * scale) < 0.05;
-  let layout = await readLayout(page);
-  for (const deadline = Date.now() + 5000; !fitted(layout) && Date.now() < deadline; layout = await readLayout(page))
-    await new Promise((resolve) => setTimeout(resolve, 20));
+  const layout = await fittedLayout(page, device, scale);
   const {canvas, controls} = layout;
   const at = JSON.stringify(canvas);
   if (layout.width !== device.width || layout.height !== device.height)
@@ -100,6 +97,8 @@ async function checkLayout(page, {name, device, scale, touch, safe = {}}) {
   const inside = (box, margin = 0) => box.left >= area.left + margin - 0.01 && box.right <= area.right - margin + 0.01 &&
       box.top >= area.top - 0.01 && box.bottom <= area.bottom + 0.01;
   if (!inside(canvas)) fail(`${name}: the game is cut off: ${at} in ${JSON.stringify(area)}`);
+  // The page's words and buttons show only once the game waits.
+  if (layout.noticeShown && !isGameOver(await look(page))) fail(`${name}: the page shows its notice over the game in play`);
   if (!touch) {
     for (const control of ControlNames) if (controls[control]) fail(`${name}: the touch control "${control}" is shown`);
     if (!layout.keysShown) fail(`${name}: the line of keys is not shown`);
@@ -131,6 +130,20 @@ async function checkLayout(page, {name, device, scale, touch, safe = {}}) {
     if (![steer, ...buttons].every((box) => box.top >= canvas.bottom && box.top >= layout.height / 2))
       fail(`${name}: a control is not below the game in the lower half of the screen`);
   }
+  return layout;
+}
+
+// The page fits the game on load and on every resize: gives it a moment to
+// get there (the game at `scale` device px per game pixel), then looks. A
+// browser handles a resize as it renders, before the frame's animation
+// callbacks: a scale that did not change shows only after them.
+async function fittedLayout(page, device, scale) {
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  const ratio = device.deviceScaleFactor || 1;
+  const fitted = (layout) => Math.abs(layout.canvas.width * ratio - 320 * scale) < 0.05;
+  let layout = await readLayout(page);
+  for (const deadline = Date.now() + 5000; !fitted(layout) && Date.now() < deadline; layout = await readLayout(page))
+    await new Promise((resolve) => setTimeout(resolve, 20));
   return layout;
 }
 
@@ -611,6 +624,92 @@ async function endAndPlayAgain(page, finger) {
   await waitForPlay(page);
 }
 
+// What the page may show at the end of a run, each case the parts it
+// shows besides the words and Play again: the three buttons; and the link
+// to copy with its line, where the page cannot write the clipboard.
+const RunEndShows = [
+  ['the words and the three buttons', ['share', 'watch-best']],
+  ['the link to copy', ['share', 'watch-best', 'share-said', 'share-link']],
+];
+const RunEndParts = ['notice', 'message', 'restart', 'share', 'watch-best', 'share-said', 'share-link'];
+
+// Where the parts of the page's notice are, those shown, with the game's
+// panel (its left 85 of 320 pixels) and the touch controls.
+const readRunEnd = (page) => page.evaluate((parts, names) => {
+  const box = (element) => element.getBoundingClientRect().toJSON();
+  const shown = {};
+  for (const id of parts) {
+    const element = document.getElementById(id);
+    if (element.getClientRects().length && box(element).width) shown[id] = box(element);
+  }
+  const canvas = box(document.querySelector('#screen canvas'));
+  const controls = names.map((name) => box(document.querySelector(`[aria-label="${name}"]`)));
+  return {shown, canvas, panelRight: canvas.left + canvas.width * 85 / 320, controls,
+          width: innerWidth, height: innerHeight, message: document.getElementById('message').textContent};
+}, RunEndParts, ControlNames);
+
+// The end of a run by touch: the words say how to play again by touch (no
+// Enter to press). Then on every screen of the table, upright and turned,
+// at each ratio, with all that the page may show then: no part of it
+// covers the game's score panel, which shows what the run reached (each
+// lies right of the panel or below the game), nor a touch control; all of
+// it is on the screen, and each button is a target large enough.
+async function checkRunEndLayouts(page, finger, cdp) {
+  await finger.tap(2, await centreOf(page, 'End'));
+  await waitInPage(page, 'the page to say the run has ended after End was tapped', () =>
+    !document.getElementById('restart').hidden && /ended/.test(document.getElementById('message').textContent));
+  const {message} = await readRunEnd(page);
+  if (/Enter/.test(message) || !/Tap Play again/.test(message))
+    fail(`on a touch screen the page says "${message}" at the end of a run, not to tap Play again`);
+  const checked = [];
+  for (const [what, parts] of RunEndShows) {
+    await page.evaluate((ids, line) => {
+      for (const id of ids) document.getElementById(id).hidden = false;
+      document.getElementById('share-said').textContent = line;
+      document.getElementById('share-link').value = `${location.href}#${'x'.repeat(300)}`;
+    }, parts, await page.evaluate(() => window.swerveMessages.linkToCopy));
+    for (const ratio of Ratios) {
+      for (const screen of Screens) {
+        for (const turned of [false, true]) {
+          const [width, height] = screen.size;
+          const device = {deviceScaleFactor: ratio, isMobile: true, hasTouch: true,
+                          width: turned ? height : width, height: turned ? width : height, isLandscape: turned};
+          const name = `${device.width}x${device.height} at ${ratio}x${screen.notch ? ' with a notch' : ''}, ${what}`;
+          await cdp.send('Emulation.setSafeAreaInsetsOverride', {insets: screen.notch ? (turned ? NotchTurned : NotchUpright) : {}});
+          await page.setViewport(device);
+          await fittedLayout(page, device, screen[turned ? 'turned' : 'upright'][Ratios.indexOf(ratio)]);
+          const seen = await readRunEnd(page);
+          for (const id of ['restart', ...parts]) if (!seen.shown[id]) fail(`${name}: #${id} is not shown`);
+          // The link to copy may take the words' place.
+          if (!seen.shown.message && !seen.shown['share-link']) fail(`${name}: the words are not shown`);
+          for (const [id, part] of Object.entries(seen.shown)) {
+            const at = `#${id} ${JSON.stringify(part)}`;
+            if (part.left < seen.panelRight - 0.01 && part.top < seen.canvas.bottom - 0.01)
+              fail(`${name}: ${at} covers the score panel (the game's left ${seen.panelRight - seen.canvas.left} px from ${seen.canvas.left})`);
+            if (part.left < -0.01 || part.top < -0.01 || part.right > seen.width + 0.01 || part.bottom > seen.height + 0.01)
+              fail(`${name}: ${at} is not all on the ${seen.width}x${seen.height} screen`);
+            const control = seen.controls.findIndex((box) => overlaps(box, part));
+            if (control >= 0) fail(`${name}: ${at} covers the touch control "${ControlNames[control]}"`);
+            if (['restart', 'share', 'watch-best'].includes(id) && (part.width < SmallestTarget || part.height < SmallestTarget))
+              fail(`${name}: ${at} is smaller than ${SmallestTarget} CSS px`);
+          }
+          checked.push(name);
+        }
+      }
+    }
+  }
+  await cdp.send('Emulation.setSafeAreaInsetsOverride', {insets: {}});
+  await page.setViewport(phone);
+  const phoneScreen = Screens.find((screen) => !screen.notch && screen.size.join() === `${phone.width},${phone.height}`);
+  await fittedLayout(page, phone, phoneScreen.upright[Ratios.indexOf(phone.deviceScaleFactor)]);
+  const runs = await page.evaluate(() => window.swerveProbe.firstFrames.length);
+  const again = (await readRunEnd(page)).shown.restart;
+  await finger.tap(2, [again.left + again.width / 2, again.top + again.height / 2]);
+  await waitInPage(page, 'a new run after Play again was tapped', (n) => window.swerveProbe.firstFrames.length > n, runs);
+  await waitForPlay(page);
+  return checked.length;
+}
+
 // Twenty runs, each ended by End and started again by Play again, leave
 // the page with the listeners and nodes it had, and its renderer with
 // about the memory it had: a run that left its pictures or canvases behind
@@ -711,6 +810,10 @@ runSuite('touch test', {site}, async ({browser, url}) => {
   console.log('game over by touch; Next game starts the next game');
   await checkButtonsByTouch(page, finger);
   console.log('Pause and resume, End and Play again, by touch');
+  const runEnds = await checkRunEndLayouts(page, finger, cdp);
+  console.log(`end of a run: the words say to tap Play again; in ${runEnds} layouts (every screen upright and turned, ` +
+              'at each ratio, with the buttons and with the link to copy) nothing covers the score panel or a ' +
+              'control, all of it on the screen, each button a large enough target');
   checkTouchesClaimed(await page.evaluate(() => window.swerveProbe.touchStarts));
   console.log('every touch on the pad, the key buttons and the game was claimed as it started');
   const uncancellable = await checkTouchAfterFullScreen(page, finger);
