@@ -362,7 +362,9 @@ mkdir -p "$cache"
 if [ ! -f "$pristine" ] || [ -n "$(find "$pristine" -mtime +30)" ]; then
     echo "== making a minimal Debian 12 root from $mirror (debootstrap)"
     started=$SECONDS
-    making=$(mktemp -d "$cache/making-XXXXXX")
+    # debootstrap cannot make a root in a path with a space (its chroot
+    # calls split it): it works under /tmp, and only the tarball is kept.
+    making=$(mktemp -d /tmp/swerve-debootstrap-XXXXXX)
     # debootstrap mounts in its root while it works: in a namespace of its
     # own, nothing of that can stay mounted.
     if ! unshare --mount --propagation private debootstrap --variant=minbase bookworm "$making/root" "$mirror" >"$making/log" 2>&1; then
@@ -370,8 +372,8 @@ if [ ! -f "$pristine" ] || [ -n "$(find "$pristine" -mtime +30)" ]; then
         rm -rf --one-file-system "$making"
         fail "debootstrap failed"
     fi
-    tar --numeric-owner -C "$making/root" -cf "$making/root.tar" .
-    mv "$making/root.tar" "$pristine"
+    tar --numeric-owner -C "$making/root" -cf "$cache/making.tar" .
+    mv "$cache/making.tar" "$pristine"
     rm -rf --one-file-system "$making"
     echo "made it in $((SECONDS - started)) s, kept as $pristine"
 fi
