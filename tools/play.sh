@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the game and starts it in a window, as
-# large as fits the desktop unless SDL12COMPAT_WINDOW_SCALING says otherwise
-# (the game chooses, as it does when installed).
+# Installs what is missing, builds the game and starts it in a window at the
+# largest whole scale that leaves a quarter of the desktop free, unless
+# SDL12COMPAT_WINDOW_SCALING says otherwise (the game chooses, as it does
+# when installed).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh play

@@ -115,8 +115,8 @@
   // room the page leaves the game: its column, less the words above and
   // below it, beside or above the touch controls. Where the title and the
   // pad's hint (the optional lines) take the room of a larger game, they
-  // give it up. In a window the game is no more than three CSS pixels'
-  // worth; on a touch screen the page is the game's, and in full screen the
+  // give it up. In a window the game gets at most three times the
+  // device pixels per CSS pixel, rounded (5 device pixels at 1.5); on a touch screen the page is the game's, and in full screen the
   // game alone fills the screen. The page's words at the end of a run take
   // no room (see placeNotice).
   function fitScreen() {

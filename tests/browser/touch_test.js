@@ -44,7 +44,7 @@ const Screens = [
 const Ratios = [2, 3];
 // The controls keep this far from the sides, beyond the safe area, where
 // the system's back gestures start; each is at least this large a target,
-// as the README promises.
+// as docs/web.md promises.
 const EdgeMargin = 16, SmallestTarget = 48;
 
 const ControlNames = ['Steer', 'Next game', 'Pause', 'End', 'Full screen'];
