@@ -20,7 +20,7 @@ debs=$root/debs
 # Linked against: the classic SDL 1.2.15 line, SDL_image 1.2, GoogleTest.
 # Their -dev packages are unpacked without their own -dev dependencies:
 # linking needs only the headers, the .so links and the runtime libraries.
-dev_packages=(libsdl1.2-dev libsdl-image1.2-dev libgtest-dev)
+dev_packages=(libsdl1.2-dev libsdl-image1.2-dev libpng-dev libgtest-dev)
 # Run under qemu-arm: these and everything they depend on.
 runtime_packages=(libsdl1.2debian libsdl-image1.2 libstdc++6 libc6)
 

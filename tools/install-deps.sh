@@ -16,13 +16,15 @@
 # Several may be given at once.
 set -euo pipefail
 
-packages=(g++ cmake make pkg-config libsdl1.2-compat-dev libsdl-image1.2-dev)
+# libpng-dev: the desktop game writes its pictures of the screen with libpng.
+packages=(g++ cmake make pkg-config libsdl1.2-compat-dev libsdl-image1.2-dev libpng-dev)
 for group in "${@:-play}"; do
     case $group in
         play) ;;
         # openbox: a window manager, so that a window test can minimise
         # and restore the game's window.
-        test) packages+=(libgtest-dev xvfb xauth xdotool x11-utils imagemagick openbox)
+        # xdg-user-dirs: the real xdg-user-dir, which F12's pictures ask.
+        test) packages+=(libgtest-dev xvfb xauth xdotool x11-utils imagemagick openbox xdg-user-dirs)
             # tools/test-package.sh: the package, lintian, the menu entry,
             # the AppStream metadata, the manual page
             packages+=(dpkg-dev git lintian desktop-file-utils appstream man-db debootstrap) ;;

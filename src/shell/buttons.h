@@ -15,7 +15,8 @@ enum {
 enum {
     ButtonPause = 20,      /* pauses and resumes */
     ButtonFullScreen = 21, /* switches full screen */
-    ButtonPadStart = 22    /* a pad's Start: pauses and resumes, or starts the next game */
+    ButtonPadStart = 22,   /* a pad's Start: pauses and resumes, or starts the next game */
+    ButtonPicture = 23     /* saves a picture of the screen */
 };
 
 /* One event changes at most this many buttons: a pad's hat moving from one

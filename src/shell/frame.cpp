@@ -10,12 +10,24 @@
  * everything that moves moves one pixel per frame. */
 enum { FrameDelayMs = 10 };
 
+/* A picture asked for in play is of what the frame shows next, once it is
+ * flipped: the frame itself, or in the frame of a hit the game-over
+ * picture. */
+static void savePictureIfAsked(Shell &shell)
+{
+    if (!shell.pictureRequested)
+        return;
+    shell.pictureRequested = false;
+    savePicture(shell.screen);
+}
+
 static void runGameOver(Shell &shell)
 {
     SDL_Surface *picture = loadGameOverPicture();
     drawWholeScreen(shell.screen, picture);
     SDL_Flip(shell.screen);
     SDL_FreeSurface(picture);
+    savePictureIfAsked(shell);
 
     const int score = shell.state.score;
     endGame(shell.state);
@@ -60,6 +72,7 @@ bool runFrame(Shell &shell)
     if (playFrame(shell))
         runGameOver(shell); /* returns once the player chose */
     SDL_Flip(shell.screen);
-    pauseIfAsked(shell); /* returns once the player resumed */
+    savePictureIfAsked(shell); /* before a pause marks the frame */
+    pauseIfAsked(shell);       /* returns once the player resumed */
     return !shell.quitRequested;
 }

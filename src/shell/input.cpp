@@ -20,8 +20,9 @@ void switchFullScreenAndShowAgain(Shell &shell)
 }
 
 /* In play: directions are held; a quit press ends the program after this
- * frame, a pause press pauses it after its flip, and full screen switches
- * (the frame's flip shows it). Nothing ends here. */
+ * frame, a pause press pauses it after its flip, a picture press takes
+ * one after that flip (the frame is only half drawn now), and full screen
+ * switches (the frame's flip shows it). Nothing ends here. */
 void applyInPlay(Shell &shell, const ButtonChange &change)
 {
     if (isDirectionButton(change.button))
@@ -34,12 +35,15 @@ void applyInPlay(Shell &shell, const ButtonChange &change)
         shell.pauseRequested = true;
     else if (change.button == ButtonFullScreen)
         toggleFullScreenMode(shell.screen);
+    else if (change.button == ButtonPicture)
+        shell.pictureRequested = true;
 }
 
 /* In a pause: directions pressed or released meanwhile are applied, so a
  * direction let go during the pause is not held when play resumes. A pause
  * press resumes, a quit press ends the pause and the program; full screen
- * switches. Releases of the rest do nothing. */
+ * switches; a picture is taken of the paused frame, its mark included, as
+ * the screen shows it. Releases of the rest do nothing. */
 bool applyInPause(Shell &shell, const ButtonChange &change)
 {
     if (isDirectionButton(change.button)) {
@@ -56,14 +60,17 @@ bool applyInPause(Shell &shell, const ButtonChange &change)
         return true;
     if (change.button == ButtonFullScreen)
         switchFullScreenAndShowAgain(shell);
+    else if (change.button == ButtonPicture)
+        savePicture(shell.screen);
     return false;
 }
 
 /* On the game-over screen: the next game (startsNextGame) clears the
  * screen to the bare background and ends the wait, and so does quit,
- * pressed or released, as on the console; full screen switches. Everything
- * else is consumed, directions included: the ended game holds none, and no
- * game is in play to pause. */
+ * pressed or released, as on the console; full screen switches, and a
+ * picture is taken of the game-over picture. Everything else is consumed,
+ * directions included: the ended game holds none, and no game is in play
+ * to pause. */
 bool applyOnGameOverScreen(Shell &shell, const ButtonChange &change)
 {
     if (startsNextGame(change)) {
@@ -76,6 +83,8 @@ bool applyOnGameOverScreen(Shell &shell, const ButtonChange &change)
     }
     if (change.pressed && change.button == ButtonFullScreen)
         switchFullScreenAndShowAgain(shell);
+    else if (change.pressed && change.button == ButtonPicture)
+        savePicture(shell.screen);
     return false;
 }
 
@@ -126,6 +135,7 @@ void readFrameInput(Shell &shell)
 {
     shell.quitRequested = false;
     shell.quitFromOutside = false;
+    shell.pictureRequested = false;
     readFrameEvent(shell);
     ButtonChange replayed[MaxReplayedChangesPerFrame];
     applyButtonChanges(shell, PlayScreen, replayed, replayedChanges(replayed));

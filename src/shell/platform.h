@@ -105,6 +105,13 @@ void letScreenSleep(bool maySleep);
  * by the frame's own flip). */
 void toggleFullScreenMode(SDL_Surface *screen);
 
+/* When the picture button is pressed: saves the screen as it is, where the
+ * platform keeps the player's pictures, and says where on standard error
+ * (the desktop's pictures folder); the console and the browser save
+ * nothing. In play the shell calls it after the frame's flip, in a pause
+ * and on the game-over screen at once: the screen holds the picture shown. */
+void savePicture(SDL_Surface *screen);
+
 /* Every picture load: the path of the named picture file, in a buffer that
  * the next call overwrites. The first call chooses the folder. */
 const char *picturePath(const char *name);

@@ -20,6 +20,9 @@ struct Shell {
      * button, SIGTERM), never from a button; also for one frame. */
     bool quitFromOutside;
     bool pauseRequested; /* read in this frame; the pause starts after its flip */
+    /* Read in this frame: the picture is taken after its flip, of what
+     * the player sees then. Lives for one frame. */
+    bool pictureRequested;
 };
 
 /* Gives the seed of the random draws. Start-up calls it once, after the

@@ -16,6 +16,7 @@
 #include "shell/platform.h"
 
 #include "platform/desktop/environment.h"
+#include "platform/desktop/whole_writes.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -235,24 +236,6 @@ static bool makeFolders(char *folder)
     const bool above = makeFolders(folder);
     *slash = '/';
     return above && (mkdir(folder, 0700) == 0 || errno == EEXIST);
-}
-
-/* Sets errno on every failure, EIO where write(2) wrote nothing. */
-static bool writeAll(int fd, const char *text, size_t length)
-{
-    while (length > 0) {
-        const ssize_t written = write(fd, text, length);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            if (written == 0)
-                errno = EIO;
-            return false;
-        }
-        text += written;
-        length -= static_cast<size_t>(written);
-    }
-    return true;
 }
 
 /* Writes the best into a new file beside the old one, flushed to the disk,

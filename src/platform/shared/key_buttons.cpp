@@ -32,7 +32,7 @@ bool buttonForKey(SDLKey key, int modifiers, int &button)
             return true;
         }
     }
-    return false;
+    return buttonForOwnKey(key, button);
 }
 
 } // namespace
