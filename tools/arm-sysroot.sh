@@ -17,10 +17,11 @@ sysroot=$root/sysroot
 apt_dir=$root/apt
 debs=$root/debs
 
-# Linked against: the classic SDL 1.2.15 line, SDL_image 1.2, GoogleTest.
+# Linked against: the classic SDL 1.2.15 line, SDL_image 1.2, libpng (the
+# desktop's pictures of the screen; its pkg-config file asks for zlib's), GoogleTest.
 # Their -dev packages are unpacked without their own -dev dependencies:
 # linking needs only the headers, the .so links and the runtime libraries.
-dev_packages=(libsdl1.2-dev libsdl-image1.2-dev libpng-dev libgtest-dev)
+dev_packages=(libsdl1.2-dev libsdl-image1.2-dev libpng-dev zlib1g-dev libgtest-dev)
 # Run under qemu-arm: these and everything they depend on.
 runtime_packages=(libsdl1.2debian libsdl-image1.2 libstdc++6 libc6)
 
