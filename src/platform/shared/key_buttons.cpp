@@ -7,16 +7,15 @@ struct KeyBinding {
     int button;
 };
 
-/* Arrows and the keypad steer; two arrows held together give the diagonal,
+/* The table itself, with what is made from it and what checks it, is
+ * key_table.h: one line a key. Two arrows held together give the diagonal,
  * since both flags are held. B and X are the console's own labels. */
 const KeyBinding keyBindings[] = {
-    {SDLK_UP, 0},       {SDLK_LEFT, 2},     {SDLK_DOWN, 4},     {SDLK_RIGHT, 6},
-    {SDLK_KP8, 0},      {SDLK_KP7, 1},      {SDLK_KP4, 2},      {SDLK_KP1, 3},
-    {SDLK_KP2, 4},      {SDLK_KP3, 5},      {SDLK_KP6, 6},      {SDLK_KP9, 7},
-    {SDLK_RETURN, ButtonNextGame}, {SDLK_KP_ENTER, ButtonNextGame},
-    {SDLK_SPACE, ButtonNextGame},  {SDLK_b, ButtonNextGame},
-    {SDLK_ESCAPE, ButtonQuit},     {SDLK_x, ButtonQuit},
-    {SDLK_p, ButtonPause},         {SDLK_F11, ButtonFullScreen},
+#define SWERVE_KEY(key, button, name, browserCode, help) {key, button},
+#define SWERVE_HELP(firstButton, lastButton, readme, manual, page)
+#include "platform/shared/key_table.h"
+#undef SWERVE_HELP
+#undef SWERVE_KEY
 };
 
 bool buttonForKey(SDLKey key, int modifiers, int &button)

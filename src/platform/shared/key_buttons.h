@@ -1,4 +1,5 @@
-/* The desktop's keys, and its window's close button, as the console's
+/* The keys of the desktop and of the browser (both build this; the table
+ * is key_table.h), and the window's close button, as the console's
  * buttons; a pad goes through pad.h instead. */
 #ifndef SWERVE_KEY_BUTTONS_H
 #define SWERVE_KEY_BUTTONS_H
