@@ -6,7 +6,7 @@
 #   install-deps.sh bench  that, plus Google Benchmark and valgrind
 #   install-deps.sh arm    the ARM cross compiler and qemu-arm
 #   install-deps.sh package  what building the Debian package needs
-#   install-deps.sh web    Emscripten, for the browser build
+#   install-deps.sh web    Emscripten and npm, for the browser build
 #   install-deps.sh browser  Chromium, Firefox ESR, WebKitGTK's WebDriver
 #                          and MiniBrowser (with Xvfb and D-Bus's session
 #                          runner, as MiniBrowser has no headless mode) and
@@ -24,14 +24,17 @@ for group in "${@:-play}"; do
         # openbox: a window manager, so that a window test can minimise
         # and restore the game's window.
         # xdg-user-dirs: the real xdg-user-dir, which F12's pictures ask.
-        test) packages+=(libgtest-dev xvfb xauth xdotool x11-utils imagemagick openbox xdg-user-dirs)
+        # python3: the check that the help of the keys agrees with their table.
+        test) packages+=(libgtest-dev xvfb xauth xdotool x11-utils imagemagick openbox xdg-user-dirs python3)
             # tools/test-package.sh: the package, lintian, the menu entry,
             # the AppStream metadata, the manual page
             packages+=(dpkg-dev git lintian desktop-file-utils appstream man-db debootstrap) ;;
         package) packages+=(dpkg-dev git) ;;
         bench) packages+=(libbenchmark-dev valgrind) ;;
         arm) packages+=(g++-arm-linux-gnueabi qemu-user) ;;
-        web) packages+=(emscripten) ;;
+        # npm installs the site's gifenc from web/npm's lock file.
+        web) packages+=(emscripten)
+            command -v npm >/dev/null || packages+=(npm) ;;
         # A node from elsewhere (NodeSource's) brings its own npm, which
         # conflicts with Debian's.
         browser) packages+=(chromium firefox-esr webkit2gtk-driver xvfb dbus-daemon)
