@@ -12,7 +12,7 @@
 // tremble. SDL then queues one event for every axis that moved.
 // SWERVE_BENCH_PAD=rest keeps the left stick at rest too, trembling inside
 // its dead zone.
-#include "../tests/virtual_pad.h"
+#include "../tests/support/virtual_pad.h"
 
 #include <math.h>
 #include <stdlib.h>

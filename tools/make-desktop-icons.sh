@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Draws the desktop menu's icon, cmake/desktop/icons/NxN/swerve.png, and the
+# Draws the desktop menu's icon, data/icons/NxN/swerve.png, and the
 # web page's favicon and home-screen icons, web/icons/swerve-N.png, from
 # tools/draw_pictures.py: the player's ball drawn at 16x16, and each larger
 # size that drawing enlarged pixel for pixel, so the ball stays crisp pixel
@@ -16,7 +16,7 @@ python3 tools/draw_pictures.py icon "$work"
 # -sample copies pixels without filtering; -strip and the excluded chunks
 # keep dates out, so redrawing gives the same bytes.
 for size in 16 32 48 64 128 256; do
-    out=cmake/desktop/icons/${size}x${size}/swerve.png
+    out=data/icons/${size}x${size}/swerve.png
     mkdir -p "$(dirname "$out")"
     convert "$work/icon.pam" -sample "${size}x${size}" -strip -define png:exclude-chunks=date,time PNG32:"$out"
 done
@@ -27,4 +27,4 @@ for size in 32 192 512; do
     mkdir -p "$(dirname "$out")"
     convert "$work/icon.pam" -sample "${size}x${size}" -strip -define png:exclude-chunks=date,time PNG32:"$out"
 done
-echo "Icons written to cmake/desktop/icons/ and web/icons/"
+echo "Icons written to data/icons/ and web/icons/"

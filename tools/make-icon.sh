@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Draws the console menu's icon, cmake/gp2x/swerve.png, with ImageMagick.
+# Draws the console menu's icon, data/icons/gp2x/swerve.png, with ImageMagick.
 # The menu shows the top-left 20x15 pixels, so the icon is exactly that big:
 # the white playfield, a grey target, the player's ball and two enemies.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-out=cmake/gp2x/swerve.png
+out=data/icons/gp2x/swerve.png
 
 # A ball of size N (4 or 5) with its top-left corner at X,Y: a square
 # without its corner pixels.

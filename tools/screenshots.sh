@@ -3,7 +3,7 @@
 #   docs/screenshots/play.png      a game in play, five targets taken
 #   docs/screenshots/gameover.png  the game-over screen
 # A test build of the shell plays one game with a fixed seed and a scripted
-# player (tests/screenshot_game.cpp) and saves the two frames as they were
+# player (tools/screenshot_game.cpp) and saves the two frames as they were
 # flipped to the screen; here they become 2x nearest-neighbour enlargements,
 # every game pixel a 2x2 block. The same code and pictures give the same
 # files, so a second run leaves them unchanged.

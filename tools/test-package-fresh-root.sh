@@ -20,7 +20,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-source tests/window_helpers.sh
+source tests/support/window_helpers.sh
 
 # A player's PATH on Debian (/etc/profile).
 player_path=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games

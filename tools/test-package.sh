@@ -12,7 +12,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-source tests/window_helpers.sh
+source tests/support/window_helpers.sh
 
 for tool in git cmp lintian appstreamcli man groff desktop-file-validate debootstrap; do
     command -v $tool >/dev/null || fail "needs $tool; run tools/test.sh, which installs it"

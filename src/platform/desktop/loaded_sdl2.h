@@ -1,5 +1,5 @@
 /* The SDL 2 library that sdl12-compat runs on, reached for what sdl12-compat
- * does not offer (full_screen.cpp, sdl_input.cpp). Under classic SDL 1.2 it
+ * does not offer (window_and_full_screen.cpp, sdl_input.cpp). Under classic SDL 1.2 it
  * is not loaded, and nothing is done. */
 #ifndef SWERVE_LOADED_SDL2_H
 #define SWERVE_LOADED_SDL2_H

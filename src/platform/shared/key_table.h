@@ -5,10 +5,10 @@
  * shared/key_buttons.cpp's.
  *
  * What else names these keys is checked against this file by
- * tests/keys_in_one_place.py (ctest: KeysInOnePlace.HelpAndPageAgree),
+ * tests/docs/keys_in_one_place.py (ctest: KeysInOnePlace.HelpAndPageAgree),
  * which names the line to change when one disagrees:
  *   readme  README.md's table of controls, the keys column;
- *   manual  the entries of CONTROLS in cmake/debian/swerve.6.in;
+ *   manual  the entries of CONTROLS in data/swerve.6.in;
  *   page    web/index.html's keys line (<p id="keys">);
  *   and, for every key the page's own code knows, web/input.js
  *   (DirectionCodes, TouchKeys, the key that plays again, endGameRun) and

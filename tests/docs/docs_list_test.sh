@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # docs/testing.md names every test there is, and none that is gone: each
 # GoogleTest executable tests/CMakeLists.txt builds (add_executable of a
-# NAME_test), each tests/*_test.cpp, tests/*_test.sh and
-# tests/browser/*_test.js by its name; and every NAME_test the page names
+# NAME_test), each *_test.cpp and *_test.sh in tests/ or a folder of it,
+# and tests/browser/*_test.js by its name; and every NAME_test the page names
 # is one of those. Reads files only.
 #   bash docs_list_test.sh [SOURCE-DIR]   (the checkout above tests/ unless given)
 set -euo pipefail
 
-root=${1:-"$(dirname "$0")/.."}
+root=${1:-"$(dirname "$0")/../.."}
 doc=$root/docs/testing.md
 lists=$root/tests/CMakeLists.txt
 for file in "$doc" "$lists"; do
@@ -18,7 +18,8 @@ done
 targets=$(tr '\n' ' ' <"$lists" | grep -oE 'add_executable\([[:space:]]*[A-Za-z0-9_]+_test[[:space:])]' |
           sed -E 's/^add_executable\([[:space:]]*//; s/[[:space:])]$//' | sort -u)
 shopt -s nullglob
-files=$(cd "$root" && for file in tests/*_test.cpp tests/*_test.sh tests/browser/*_test.js; do
+files=$(cd "$root" && for file in tests/*_test.cpp tests/*/*_test.cpp tests/*_test.sh tests/*/*_test.sh \
+                                    tests/browser/*_test.js; do
             basename "$file" | sed -E 's/\.(cpp|sh|js)$//'
         done | sort -u)
 [ -n "$targets" ] || { echo "docs_list_test: no *_test target found in $lists" >&2; exit 1; }

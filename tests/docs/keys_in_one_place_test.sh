@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # The keys' one table (src/platform/shared/key_table.h) against everything
-# else that names them, by tests/keys_in_one_place.py: the checkout must
+# else that names them, by tests/docs/keys_in_one_place.py: the checkout must
 # agree; then copies of it with one thing changed each must not, and the
 # check must name what disagrees. Reads the checkout only; the copies go
 # in a folder of their own.
 #   bash keys_in_one_place_test.sh [SOURCE-DIR]   (the checkout above tests/ unless given)
 set -euo pipefail
 
-root=${1:-"$(dirname "$0")/.."}
-check=$root/tests/keys_in_one_place.py
-files="src/platform/shared/key_table.h README.md cmake/debian/swerve.6.in web/index.html web/input.js web/touch.js"
+root=${1:-"$(dirname "$0")/../.."}
+check=$root/tests/docs/keys_in_one_place.py
+files="src/platform/shared/key_table.h README.md data/swerve.6.in web/index.html web/input.js web/touch.js"
 
 python3 "$check" "$root"
 
@@ -69,10 +69,10 @@ mutant src/platform/shared/key_table.h 'SWERVE_KEY(SDLK_UP,         0,' 'SWERVE_
     'sector 1 of SectorKeys'
 # The others change and the table stays.
 mutant README.md '| Enter, Space or B |' '| Enter or Space |' 'README.md names B nowhere'
-mutant cmake/debian/swerve.6.in '.B P
+mutant data/swerve.6.in '.B P
 ' '.B Q
-' 'cmake/debian/swerve.6.in names P nowhere: src/platform/shared/key_table.h line'
-mutant cmake/debian/swerve.6.in 'Keypad 1\(en4 and 6\(en9' 'Keypad 1\(en5 and 6\(en9' \
+' 'data/swerve.6.in names P nowhere: src/platform/shared/key_table.h line'
+mutant data/swerve.6.in 'Keypad 1\(en4 and 6\(en9' 'Keypad 1\(en5 and 6\(en9' \
     'names keypad 5, which src/platform/shared/key_table.h has no line for'
 mutant web/index.html 'P: pause' 'P: quit' 'names P for "P: quit"'
 mutant web/input.js "'Numpad3', " '' 'DirectionCodes lacks Numpad3'

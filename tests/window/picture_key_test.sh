@@ -14,7 +14,7 @@
 set -euo pipefail
 
 game=$(realpath "$1")
-source "$(dirname "$0")/window_helpers.sh"
+source "$(dirname "$0")/../support/window_helpers.sh"
 
 # ---- Outside Xvfb: tools and folders, then the rest on a fresh display.
 if [ -z "${SWERVE_WINDOW_TEST_DISPLAY:-}" ]; then

@@ -4,7 +4,7 @@
 # is refused in words that name it, never with a traceback.
 #   bash pack_pictures_test.sh
 set -u
-pack="$(dirname "$0")/../tools/pack_pictures.py"
+pack="$(dirname "$0")/../../tools/pack_pictures.py"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }

@@ -4,7 +4,7 @@
 // standard error ("best row 005"); and the run ends where the game-over
 // screen starts to wait, the ended game kept, as a player quitting there
 // would end it. Run from a folder whose img/ has a solid colour per digit
-// (tests/game_folder.h). C++98, as the game it is linked into.
+// (tests/support/game_folder.h). C++98, as the game it is linked into.
 #include "game/random.h"
 #include "render/score_panel.h"
 

@@ -15,7 +15,7 @@ set -euo pipefail
 fixed_seed_game=$(realpath "$1")
 game=$(realpath "$2")
 zero_random=$(realpath "$3")
-source "$(dirname "$0")/window_helpers.sh"
+source "$(dirname "$0")/../support/window_helpers.sh"
 
 # ---- Outside Xvfb: tools, pictures, then run the rest on a fresh display.
 if [ -z "${SWERVE_WINDOW_TEST_DISPLAY:-}" ]; then

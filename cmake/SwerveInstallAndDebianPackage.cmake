@@ -23,7 +23,7 @@ set(SWERVE_RELEASE_CHANGELOG_DATE "Wed, 16 Dec 2026 18:00:00 +0000")
 set(SWERVE_ICON_SIZES 16 32 48 64 128 256)
 set(SWERVE_INSTALLED_PICTURES "${CMAKE_INSTALL_PREFIX}/${SWERVE_PICTURES_DESTINATION}")
 file(RELATIVE_PATH SWERVE_RELATIVE_PICTURES "${CMAKE_INSTALL_FULL_BINDIR}" "${SWERVE_INSTALLED_PICTURES}")
-set(desktop "${PROJECT_SOURCE_DIR}/cmake/desktop")
+set(data "${PROJECT_SOURCE_DIR}/data")
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
@@ -31,12 +31,12 @@ install(TARGETS swerve RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 file(GLOB swerve_pictures CONFIGURE_DEPENDS
     "${PROJECT_SOURCE_DIR}/img/*.png" "${PROJECT_SOURCE_DIR}/img/*.jpg")
 install(FILES ${swerve_pictures} DESTINATION ${SWERVE_PICTURES_DESTINATION})
-install(FILES "${desktop}/swerve.desktop" DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES "${data}/swerve.desktop" DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 set(metainfo "${CMAKE_CURRENT_BINARY_DIR}/${SWERVE_APPSTREAM_ID}.metainfo.xml")
-configure_file("${desktop}/swerve.metainfo.xml.in" "${metainfo}" @ONLY)
+configure_file("${data}/swerve.metainfo.xml.in" "${metainfo}" @ONLY)
 install(FILES "${metainfo}" DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size IN LISTS SWERVE_ICON_SIZES)
-    install(FILES "${desktop}/icons/${size}x${size}/swerve.png"
+    install(FILES "${data}/icons/${size}x${size}/swerve.png"
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 
@@ -45,7 +45,7 @@ endforeach()
 set(compressed "")
 foreach(template swerve.6 changelog)
     set(plain "${CMAKE_CURRENT_BINARY_DIR}/debian/${template}")
-    configure_file("${PROJECT_SOURCE_DIR}/cmake/debian/${template}.in" "${plain}" @ONLY)
+    configure_file("${data}/${template}.in" "${plain}" @ONLY)
     add_custom_command(OUTPUT "${plain}.gz"
         COMMAND gzip -9nkf "${plain}"
         DEPENDS "${plain}"

@@ -14,7 +14,7 @@ set -euo pipefail
 
 game=$(realpath "$1")
 zero_random=$(realpath -s "$2") # keeps a link as it is
-source "$(dirname "$0")/window_helpers.sh"
+source "$(dirname "$0")/../support/window_helpers.sh"
 
 # ---- Outside Xvfb: tools, pictures, then run the rest on a fresh display.
 if [ -z "${SWERVE_WINDOW_TEST_DISPLAY:-}" ]; then

@@ -2,7 +2,7 @@
 """Checks what names the game's keys against their one table,
 src/platform/shared/key_table.h: README.md's table of controls (the keys
 column), the entries of CONTROLS in the manual page
-(cmake/debian/swerve.6.in), web/index.html's keys line, and the keys the
+(data/swerve.6.in), web/index.html's keys line, and the keys the
 page's own code knows (web/input.js: DirectionCodes, TouchKeys, the key
 that plays again, endGameRun; web/touch.js: SectorKeys and the buttons'
 keys). Each disagreement is named with the line to change. Reads files
@@ -13,7 +13,7 @@ import os
 import re
 import sys
 
-root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')
+root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
 TABLE = 'src/platform/shared/key_table.h'
 errors = []
 
@@ -166,7 +166,7 @@ else:
 check_document('readme', 'README.md', rows, lambda help_, what: what == help_['readme'])
 
 # The manual page: CONTROLS' entries (.TP), each one's keys and what it says.
-MANUAL = 'cmake/debian/swerve.6.in'
+MANUAL = 'data/swerve.6.in'
 
 
 def roff_text(line):
@@ -288,7 +288,7 @@ if not pressed_by_buttons:
 for press in pressed_by_buttons:
     element, code = press.groups()
     if element not in BUTTON_OF_ELEMENT:
-        fail('%s line %d: keyButton for #%s, which this check does not know (tests/keys_in_one_place.py)'
+        fail('%s line %d: keyButton for #%s, which this check does not know (tests/docs/keys_in_one_place.py)'
              % (TOUCH, line_of(touch_js, press.start()), element))
     else:
         check_pressed(TOUCH, touch_js, press.start(), code, BUTTON_OF_ELEMENT[element], 'the #%s button' % element)

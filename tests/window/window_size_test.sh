@@ -7,7 +7,7 @@
 # opens, the only moment sdl12-compat takes the scale from.
 #   window_size_test.sh PATH-TO-GAME PATH-TO-STARTUP-CALLS-PROBE
 set -euo pipefail
-source "$(dirname "$0")/window_helpers.sh"
+source "$(dirname "$0")/../support/window_helpers.sh"
 
 # ---- Inside Xvfb: start the game, print its window's size, end it.
 if [ "${1:-}" = measure ]; then

@@ -5,7 +5,7 @@
 # `cmake --build BUILD --target gp2x_package` writes BUILD/swerve-gp2x.zip.
 # Include this after the game's executable target is defined.
 
-set(SWERVE_PACKAGE_ICON "${CMAKE_CURRENT_LIST_DIR}/gp2x/swerve.png")
+set(SWERVE_PACKAGE_ICON "${PROJECT_SOURCE_DIR}/data/icons/gp2x/swerve.png")
 
 function(swerve_add_package game)
     set(stage "${CMAKE_BINARY_DIR}/gp2x-package")

@@ -1,4 +1,4 @@
-// The desktop menu's icons under cmake/desktop/icons: one per size a menu
+// The desktop menu's icons under data/icons: one per size a menu
 // asks for, each with an alpha channel, and each larger one the 16x16
 // drawing enlarged pixel for pixel, so the ball stays crisp pixel art.
 #include <SDL_image.h>
