@@ -3,7 +3,8 @@
 #   swerve/swerve.png   the menu's icon: it shows the top-left 20x15 pixels
 #   swerve/img/         the pictures, read from img/ under the working folder
 # `cmake --build BUILD --target gp2x_package` writes BUILD/swerve-gp2x.zip.
-# Include this after the game's executable target is defined.
+# Included by the console's build (SWERVE_CONSOLE), after the game's
+# executable target is defined.
 
 set(SWERVE_PACKAGE_ICON "${PROJECT_SOURCE_DIR}/data/icons/gp2x/swerve.png")
 
