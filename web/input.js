@@ -89,7 +89,7 @@ var swerveInput = (function () {
   // Directions held on the keyboard, whether or not a game is running: a
   // direction held while a new run starts is held in it.
   // The keys that steer, as the game's table has them
-  // (src/platform/shared/key_table.h; tests/keys_in_one_place.py checks).
+  // (src/platform/shared/key_table.h; tests/docs/keys_in_one_place.py checks).
   var DirectionCodes = ['ArrowUp', 'ArrowLeft', 'ArrowDown', 'ArrowRight',
                         'Numpad8', 'Numpad7', 'Numpad4', 'Numpad1', 'Numpad2', 'Numpad3', 'Numpad6', 'Numpad9'];
   var heldDirections = {}; // by code
@@ -156,7 +156,7 @@ var swerveInput = (function () {
   // The touch controls (touch.js) press and release the game's keys as the
   // keyboard does, through the same two functions. Their codes are the
   // game's table's (src/platform/shared/key_table.h; checked by
-  // tests/keys_in_one_place.py).
+  // tests/docs/keys_in_one_place.py).
   var TouchKeys = {
     ArrowUp: {key: 'ArrowUp', keyCode: 38}, ArrowDown: {key: 'ArrowDown', keyCode: 40},
     ArrowLeft: {key: 'ArrowLeft', keyCode: 37}, ArrowRight: {key: 'ArrowRight', keyCode: 39},
