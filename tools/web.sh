@@ -8,6 +8,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh web
+# The site's one library (gifenc, for the clips), from web/npm's lock file;
+# the build only copies it.
+npm ci --prefix web/npm --no-audit --no-fund --silent
 
 # Emscripten's tools need Debian's node modules, which a node from elsewhere
 # does not look in.

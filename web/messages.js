@@ -66,6 +66,15 @@ var swerveMessages = (function () {
         'from another version of swerve), so a new game is offered instead.',
     linkCopied: 'The link is copied: paste it to share this game.',
     linkToCopy: 'Copy this link to share the game:',
+    // Pictures and clips (web/clips.js, web/page.js).
+    makingPicture: 'Making the picture…',
+    makingClip: function (percent) { return 'Making the clip: ' + percent + ' %'; },
+    pictureSaved: 'The picture is saved.',
+    clipSaved: 'The clip is saved.',
+    couldNotMake: function (what) { return 'The ' + what + ' could not be made.'; },
+    // The names of the files saved: what they are, and the game's score.
+    pictureFileName: function (score) { return 'swerve-' + points(score).replace(' ', '-') + '.png'; },
+    clipFileName: function (score) { return 'swerve-' + points(score).replace(' ', '-') + '.gif'; },
 
     // The end of a run: what the last game reached, if one ended in a hit
     // (score null when none did), then how to play again.

@@ -19,6 +19,8 @@
   var replayMark = document.getElementById('replay-mark');
   var shareSaid = document.getElementById('share-said');
   var shareLink = document.getElementById('share-link');
+  var savePictureButton = document.getElementById('save-picture');
+  var saveClipButton = document.getElementById('save-clip');
   var words = swerveMessages, describe = swerveLoading.describe;
 
   var game = null; // the game, loaded once: {code (compiled), pictures (decoded)}
@@ -309,6 +311,7 @@
     var waiting = state === 'ended' || onGameOverScreen;
     shareButton.hidden = !(waiting && shareable);
     watchBestButton.hidden = !(state === 'ended' && swerveKeptGames.bestReplay());
+    showPictureButtons(!shareButton.hidden);
     if (shareButton.hidden) {
       shareSaid.hidden = true;
       shareLink.hidden = true;
@@ -374,6 +377,7 @@
     onGameOverScreen = true;
     var link = game.complete ? swerveReplayLink.encode(game) : null;
     shareable = link;
+    pictured = link ? game : null;
     if (!runReplays) {
       swerveKeptGames.gameEnded(game.score, link);
       lastResult = {score: game.score, best: game.best};
@@ -385,6 +389,90 @@
     if (!swerveInput.isCurrent(run)) return;
     onGameOverScreen = false;
     showAfterGameButtons();
+  }
+
+  // ---- Pictures and clips ----
+
+  // The game that can be shared can also be saved as a PNG of its hit and
+  // a GIF of its last 6 s (web/clips.js, loaded the first time a player
+  // asks), made by playing it again off the page. A phone shares the file
+  // through the system where the browser can; elsewhere it is downloaded.
+  var pictured = null; // the game the two buttons save, or null
+  var clipsLoaded = null;
+  function showPictureButtons(shown) {
+    savePictureButton.hidden = saveClipButton.hidden = !shown;
+  }
+  function loadClips() {
+    clipsLoaded = clipsLoaded || new Promise(function (resolve, reject) {
+      var script = document.createElement('script');
+      script.src = 'clips.js';
+      script.onload = function () { if (window.swerveClips) resolve(window.swerveClips); else reject(new Error('clips.js did not run')); };
+      script.onerror = function () { reject(new Error('clips.js did not load')); };
+      document.head.appendChild(script);
+    });
+    clipsLoaded.catch(function () { clipsLoaded = null; });
+    return clipsLoaded;
+  }
+  // Another instance of the game, from the code and pictures loaded once,
+  // on a canvas of its own that is never on the page.
+  function startHiddenInstance(options) {
+    options.pictures = game.pictures;
+    options.sharedByRuns = sharedByRuns;
+    options.instantiateWasm = function (imports, receiveInstance) {
+      WebAssembly.instantiate(game.code, imports).then(function (instance) {
+        receiveInstance(instance, game.code);
+      }, options.onAbort);
+      return {};
+    };
+    createSwerve(options).catch(options.onAbort);
+  }
+  function saveFile(blob, name) {
+    var file = new File([blob], name, {type: blob.type});
+    if (navigator.share && navigator.canShare && navigator.canShare({files: [file]})) {
+      return navigator.share({files: [file], title: 'swerve'}).then(function () { return true; }, function (error) {
+        if (error && error.name === 'AbortError') return false;
+        download(file);
+        return true;
+      });
+    }
+    download(file);
+    return Promise.resolve(true);
+  }
+  function download(file) {
+    var link = document.createElement('a');
+    link.href = URL.createObjectURL(file);
+    link.download = file.name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 60000);
+  }
+  function savePicture() { saveMade(savePictureButton, 'picture'); }
+  function saveClip() { saveMade(saveClipButton, 'clip'); }
+  function saveMade(button, what) {
+    var gameToSave = pictured;
+    if (!gameToSave || button.getAttribute('aria-busy') === 'true') return;
+    button.setAttribute('aria-busy', 'true');
+    saySharing(what === 'clip' ? words.makingClip(0) : words.makingPicture);
+    loadClips().then(function (clips) {
+      if (what === 'picture') return clips.picture(gameToSave, startHiddenInstance);
+      return clips.clip(gameToSave, startHiddenInstance, function (percent) {
+        if (pictured === gameToSave) saySharing(words.makingClip(percent));
+      });
+    }).then(function (made) {
+      var name = what === 'clip' ? words.clipFileName(made.score) : words.pictureFileName(made.score);
+      return saveFile(made.blob, name);
+    }).then(function (saved) {
+      if (pictured === gameToSave) {
+        if (saved) saySharing(what === 'clip' ? words.clipSaved : words.pictureSaved);
+        else shareSaid.hidden = true;
+      }
+    }, function (error) {
+      console.warn('swerve: the ' + what + ' was not made: ' + describe(error));
+      if (pictured === gameToSave) saySharing(words.couldNotMake(what));
+    }).then(function () {
+      button.removeAttribute('aria-busy');
+    });
   }
 
   // ---- Runs ----
@@ -411,12 +499,14 @@
   function start() {
     if (state === 'failed') return;
     swervePads.stopWatching();
+    if (window.swerveClips) swerveClips.forget();
     state = 'running';
     runReplays = replayNext;
     replayNext = null;
     replayScore = null;
     onGameOverScreen = false;
     if (runReplays) shareable = swerveReplayLink.encode(runReplays);
+    pictured = runReplays;
     restart.hidden = !runReplays;
     restart.textContent = runReplays ? 'Play' : 'Play again';
     showAfterGameButtons();
@@ -575,6 +665,8 @@
     else playAgain();
   });
   shareButton.addEventListener('click', shareGame);
+  savePictureButton.addEventListener('click', savePicture);
+  saveClipButton.addEventListener('click', saveClip);
   watchBestButton.addEventListener('click', watchBest);
   window.addEventListener('hashchange', onAddressChanged);
   window.addEventListener('resize', fitScreen);

@@ -47,6 +47,12 @@ mergeInto(LibraryManager.library, {
     if (Module['onReplayReached']) Module['onReplayReached'](score);
   },
 
+  // A replay the page plays as fast as it can, yielding now and then
+  // (src/platform/web/frame_pacing.cpp): the pictures and clips (web/clips.js).
+  swerve_page_fast_replay: function () {
+    return Module['fastReplay'] ? 1 : 0;
+  },
+
   // The game waits (paused, or on its game-over screen), so the screen may
   // sleep, or plays again.
   swerve_page_let_screen_sleep: function (maySleep) {

@@ -50,9 +50,15 @@ mergeInto(LibraryManager.library, {
       return SDL.blitSurface(src, srcrect, dst, dstrect, false);
     var w = srcData.width, h = srcData.height;
     if (w === 0 || h === 0) return 0;
-    dstData.ctx.drawImage(srcData.picture || srcData.canvas, 0, 0, w, h,
-                          {{{ makeGetValue('dstrect', C_STRUCTS.SDL_Rect.x, 'i32') }}},
-                          {{{ makeGetValue('dstrect', C_STRUCTS.SDL_Rect.y, 'i32') }}}, w, h);
+    var x = {{{ makeGetValue('dstrect', C_STRUCTS.SDL_Rect.x, 'i32') }}};
+    var y = {{{ makeGetValue('dstrect', C_STRUCTS.SDL_Rect.y, 'i32') }}};
+    // A picture over the whole screen (the background, the game-over
+    // picture) is told before it covers the frame below, which a hit's
+    // frame never flipped (Module.onWholeScreenBlit: the pictures and clips,
+    // web/clips.js).
+    if (Module['onWholeScreenBlit'] && x === 0 && y === 0 && w === dstData.width && h === dstData.height)
+      Module['onWholeScreenBlit'](dstData.canvas);
+    dstData.ctx.drawImage(srcData.picture || srcData.canvas, 0, 0, w, h, x, y, w, h);
     return 0;
   },
   SDL_BlitSurface: 'SDL_UpperBlit',
@@ -63,8 +69,11 @@ mergeInto(LibraryManager.library, {
   // then: as on the console, nothing of the screen shows before the first
   // frame is flipped, and the browser does not render the page again for
   // the background alone, between the game's start and its first frame.
+  // Module.onFlip, if set, is handed the screen's canvas at every flip
+  // (the pictures and clips, web/clips.js).
   SDL_Flip__sig: 'ii',
   SDL_Flip: function (surf) {
+    if (Module['onFlip']) Module['onFlip'](SDL.surfaces[surf].canvas);
     var firstFlip = Module['onFirstFlip'];
     if (firstFlip) {
       Module['onFirstFlip'] = null;

@@ -22,7 +22,9 @@ const {
 
 const {
   checkSharedGameReplays, checkKeptReplays, checkDamagedLinks, checkKeptBest, checkRefusedStorage,
+  playScriptedGame,
 } = require('./replay_checks.js');
+const {checkPictureAndClip, checkDownloads, stubFileSharing} = require('./clip_checks.js');
 
 const [site, option, screenshotFile] = process.argv.slice(2);
 if (!site || (option && option !== '--screenshot')) fail('usage: node browser_test.js SITE [--screenshot FILE]');
@@ -51,6 +53,47 @@ async function checkReplays(browser, url) {
   } finally {
     for (const context of contexts) await context.close();
   }
+}
+
+// The picture and the clip (clip_checks.js) of a kept game, shared as
+// files and downloaded; and from the game-over screen of a game of play.
+async function checkPicturesAndClips(browser, url) {
+  const fixtures = JSON.parse(fs.readFileSync(path.join(__dirname, 'replays.json'), 'utf8')).games;
+  const game = {fragment: fixtures[0].link.replace(/^#/, ''), score: fixtures[0].score};
+  const lines = [];
+  const context = await browser.createBrowserContext();
+  try {
+    const made = await checkPictureAndClip(await openGame(context, url), url, game);
+    lines.push(`a kept game of ${made.frames} frames: the picture 960x720, each 3x3 block the hit's frame ` +
+               `(${made.picture.tookMs} ms); the clip ${made.clip.frames} frames of 640x480, 20 ms, looping, ` +
+               `${(made.clip.file.size / 1e6).toFixed(2)} MB in ${made.clip.tookMs} ms, ` +
+               (made.clip.pixels ? `${made.clip.pixels.exact} pixels the replay's colour and ${made.clip.pixels.close} ` +
+                                   'its nearest in the palette' : 'frames not decoded (no ImageDecoder)') +
+               `; the page drew every ${made.clip.longestGapMs.toFixed(0)} ms or sooner while it was made`);
+  } finally {
+    await context.close();
+  }
+  const names = await checkDownloads(browser, url, game);
+  lines.push(`without sharing of files, downloaded as ${names.join(' and ')}`);
+
+  // On the game-over screen of a game of play, the picture is of that game.
+  const player = await browser.createBrowserContext();
+  try {
+    const page = await openGame(player, url);
+    await page.evaluateOnNewDocument(stubFileSharing);
+    await page.goto(url);
+    await playScriptedGame(page, {fullScreen: false, focusLoss: false});
+    await waitInPage(page, 'the two buttons on the game-over screen', () =>
+      !document.getElementById('save-picture').hidden && !document.getElementById('save-clip').hidden);
+    await page.click('#save-picture');
+    await waitInPage(page, 'the game-over screen\'s picture', () => window.sharedFiles.length > 0);
+    const name = await page.evaluate(() => window.sharedFiles[0].name);
+    if (!/^swerve-\d+-points?\.png$/.test(name)) fail(`the game-over screen's picture is named ${name}`);
+    lines.push(`on the game-over screen of a game of play: ${name}`);
+  } finally {
+    await player.close();
+  }
+  return lines;
 }
 
 async function checkPage(page) {
@@ -1393,6 +1436,7 @@ runSuite('browser test', {site}, async ({browser, url}) => {
   await pixelPage.close();
   console.log(`pictures: the worker reads their pixels as the page does: ${pixels}`);
   await checkReplays(browser, url);
+  for (const line of await checkPicturesAndClips(browser, url)) console.log(`pictures and clips: ${line}`);
   await checkDamagedFiles(browser);
   console.log('failures: swerve.js, swerve.wasm, swerve.data and page.js missing, cut short, empty, an HTML page or scrambled: ' +
               'each named, with what to do, and the words stay');

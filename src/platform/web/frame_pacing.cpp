@@ -9,6 +9,10 @@
 
 #include <emscripten/emscripten.h>
 
+/* web/page_library.js: whether this run is a replay the page plays as fast
+ * as it can (the pictures and clips, web/clips.js). */
+extern "C" int swerve_page_fast_replay(void);
+
 namespace {
 
 /* What the last delay overslept, in ms, paid back by the next one (or, if
@@ -21,10 +25,35 @@ double clamp(double value, double low, double high)
     return value < low ? low : value > high ? high : value;
 }
 
+/* A fast replay gives the page its thread back (a timer of 0 ms, which
+ * browsers stretch to 4 ms) once it has worked this long, not every frame:
+ * a frame's work is microseconds, and a yield each frame would play no
+ * faster than 250 frames a second. */
+const double FastReplayWorkMs = 25;
+bool fastAsked = false, fast = false;
+double fastReplayYielded = 0; /* when it last yielded */
+
+bool fastReplay()
+{
+    if (!fastAsked) {
+        fastAsked = true;
+        fast = swerve_page_fast_replay() != 0;
+        fastReplayYielded = emscripten_get_now();
+    }
+    return fast;
+}
+
 } // namespace
 
 void sleepBeforeFrame(Uint32 ms)
 {
+    if (fastReplay()) {
+        if (emscripten_get_now() - fastReplayYielded >= FastReplayWorkMs) {
+            emscripten_sleep(0);
+            fastReplayYielded = emscripten_get_now();
+        }
+        return;
+    }
     const double wanted = ms - owed; /* 0 to twice ms */
     const double due = emscripten_get_now() + wanted;
     emscripten_sleep(static_cast<unsigned>(wanted + 0.5));
