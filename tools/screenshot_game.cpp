@@ -1,7 +1,8 @@
 // Plays one game of the real shell with a fixed seed and a scripted player,
-// and saves two frames as the player saw them, for the README:
+// and saves frames as the player saw them, for the README:
 //   OUTDIR/play.bmp      a game in play, five targets taken
 //   OUTDIR/gameover.bmp  the game-over screen
+//   OUTDIR/clip-NNN.bmp  every second frame of the last 6 s before the hit
 //   swerve_screenshot_game OUTDIR [SEED]
 // Run from the folder that holds img/. Headless (SDL's dummy drivers) and
 // without the frames' 10 ms waits: the frames are the same at any speed.
@@ -17,7 +18,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -27,6 +30,9 @@ const unsigned ReadmeSeed = SWERVE_SCREENSHOT_SEED;
 const int PickUpsBeforeTheShot = 5;
 const int FramesAfterTheLastPickUp = 40;
 const int FrameLimit = 20000;
+// The clip: the last 6 s at 100 frames a second, every second frame.
+const size_t ClipFrames = 300;
+const int ClipFrameStep = 2;
 
 void pushKey(const sdl2::Key &key, bool pressed) { sdl2::key(key, pressed); }
 
@@ -72,6 +78,30 @@ bool save(SDL_Surface *screen, const std::string &path)
     return false;
 }
 
+// The screen's pixels, as flipped.
+std::vector<unsigned char> pixelsOf(SDL_Surface *screen)
+{
+    const unsigned char *first = static_cast<const unsigned char *>(screen->pixels);
+    return std::vector<unsigned char>(first, first + screen->pitch * screen->h);
+}
+
+bool saveClip(SDL_Surface *screen, const std::deque<std::vector<unsigned char>> &frames, const std::string &out)
+{
+    for (size_t i = 0; i < frames.size(); ++i) {
+        SDL_Surface *frame = SDL_CreateRGBSurfaceFrom(const_cast<unsigned char *>(frames[i].data()), screen->w,
+                                                      screen->h, screen->format->BitsPerPixel, screen->pitch,
+                                                      screen->format->Rmask, screen->format->Gmask,
+                                                      screen->format->Bmask, screen->format->Amask);
+        char name[32];
+        std::snprintf(name, sizeof name, "/clip-%03zu.bmp", i);
+        const bool saved = frame && save(frame, out + name);
+        SDL_FreeSurface(frame);
+        if (!saved)
+            return false;
+    }
+    return true;
+}
+
 Shell shell;
 // The seed this run plays, from the command line.
 unsigned seed = ReadmeSeed;
@@ -108,6 +138,7 @@ int main(int argc, char **argv)
     const GameState &state = shell.state;
     Arrows held = {false, false, false, false};
     int playShotFrame = -1;
+    std::deque<std::vector<unsigned char>> clip;
     for (int frame = 0; frame < FrameLimit; ++frame) {
         const bool collecting = playShotFrame < 0 || frame < playShotFrame;
         Arrows wanted;
@@ -130,7 +161,7 @@ int main(int argc, char **argv)
                              PickUpsBeforeTheShot);
                 return 1;
             }
-            return save(shell.screen, out + "/gameover.bmp") ? 0 : 1;
+            return save(shell.screen, out + "/gameover.bmp") && saveClip(shell.screen, clip, out) ? 0 : 1;
         }
         if (state.score < scoreBefore) {
             std::fprintf(stderr, "seed %u: a game ended before %d targets were taken\n", seed, PickUpsBeforeTheShot);
@@ -140,6 +171,13 @@ int main(int argc, char **argv)
             playShotFrame = frame + FramesAfterTheLastPickUp;
         if (frame == playShotFrame && !save(shell.screen, out + "/play.bmp"))
             return 1;
+        // The frame of the hit shows the game-over picture, which the
+        // clip ends on apart.
+        if (frame % ClipFrameStep == 0 && state.score >= scoreBefore && gameInPlay(state)) {
+            clip.push_back(pixelsOf(shell.screen));
+            if (clip.size() > ClipFrames)
+                clip.pop_front();
+        }
     }
     std::fprintf(stderr, "seed %u: no game over after %d frames\n", seed, FrameLimit);
     return 1;
