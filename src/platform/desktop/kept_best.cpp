@@ -16,7 +16,7 @@
 #include "shell/platform.h"
 
 #include "platform/desktop/environment.h"
-#include "platform/desktop/whole_writes.h"
+#include "platform/desktop/file_writing.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -223,21 +223,6 @@ int keptBest()
 
 /* ---- Keeping ---- */
 
-/* Makes the folder and the missing ones above it, each new one the user's
- * alone (0700, as the XDG rules ask of the state folder). */
-static bool makeFolders(char *folder)
-{
-    if (mkdir(folder, 0700) == 0 || errno == EEXIST)
-        return true;
-    char *slash = strrchr(folder, '/');
-    if (errno != ENOENT || !slash || slash == folder)
-        return false;
-    *slash = '\0';
-    const bool above = makeFolders(folder);
-    *slash = '/';
-    return above && (mkdir(folder, 0700) == 0 || errno == EEXIST);
-}
-
 /* Writes the best into a new file beside the old one, flushed to the disk,
  * and renames it over the old one: the file holds the old best or the new
  * one at every moment. write(2) has no buffer of its own to flush first.
@@ -279,7 +264,8 @@ bool gameEnded(int, int best)
         tell(BestNotKept, "keep", "", nowhere, "");
         return false;
     }
-    if (!makeFolders(folder)) {
+    /* New folders the user's alone, as the XDG rules ask of the state folder. */
+    if (!makeFolders(folder, 0700)) {
         tellNotKept(path, errno);
         return false;
     }

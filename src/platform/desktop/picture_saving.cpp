@@ -9,7 +9,7 @@
 #include "shell/platform.h"
 
 #include "platform/desktop/players_pictures_folder.h"
-#include "platform/desktop/whole_writes.h"
+#include "platform/desktop/file_writing.h"
 
 #include <png.h>
 
@@ -171,21 +171,6 @@ bool writePng(PngSink *sink, const SDL_Surface *screen, int scale)
 
 /* ---- The file ---- */
 
-/* Makes the folder and the missing ones above it, as the player's umask
- * lets any new folder be. */
-bool makeFolders(char *folder)
-{
-    if (mkdir(folder, 0777) == 0 || errno == EEXIST)
-        return true;
-    char *slash = strrchr(folder, '/');
-    if (errno != ENOENT || !slash || slash == folder)
-        return false;
-    *slash = '\0';
-    const bool above = makeFolders(folder);
-    *slash = '/';
-    return above && (mkdir(folder, 0777) == 0 || errno == EEXIST);
-}
-
 /* The n-th name of the second's pictures: swerve-<stamp>.png, then
  * swerve-<stamp>-<n>.png. */
 void nameInFolder(char path[PicturesPathSize], const char *folder, const char *stamp, int n)
@@ -250,7 +235,8 @@ void savePicture(SDL_Surface *screen)
         tellNotSaved(folder, "the clock cannot be read");
         return;
     }
-    if (!makeFolders(folder)) {
+    /* New folders as the player's umask lets any folder be. */
+    if (!makeFolders(folder, 0777)) {
         tellNotSaved(folder, strerror(errno));
         return;
     }
