@@ -10,6 +10,8 @@
 # SDL_GetRGB, whose expansion the picture keeps, does not). Then the game
 # must play on and quit on Escape, having said where each picture went.
 #   picture_key_test.sh PATH-TO-GAME
+# The game is a fixed-seed build whose first game never ends while the
+# player is left alone: no game over may come between the presses.
 # Every wait is for something to show, with a time limit.
 set -euo pipefail
 
@@ -32,7 +34,8 @@ fi
 
 # ---- Inside Xvfb.
 work=$2
-cd "$work/run" # no img/ here: the game takes the pictures beside it
+cd "$work/run"
+ln -s "$(realpath "$(dirname "$0")/../../img")" img # the game's own pictures
 shot=$work/shot.png
 pictures=$HOME/Pictures/swerve
 
